@@ -1,0 +1,119 @@
+// Command registry, pending queue processing and dispatch.
+#include "script/command_processor.hpp"
+
+#include "platform/log.hpp"
+#include "platform/paths.hpp"
+#include "platform/text_file.hpp"
+#include "script/command_names.hpp"
+#include "script/conversions.hpp"
+
+namespace zy {
+namespace {
+
+std::optional<std::vector<std::u16string>> ReadHostScript(std::u16string_view path) {
+  return ReadTextFileLines(ToHostPath(path));
+}
+
+// Handler groups by hundreds; groups 1 and 3 receive the binary payload.
+constexpr int kLastGroup = 5;
+bool GroupTakesPayload(int group) { return group == 1 || group == 3; }
+
+}  // namespace
+
+ZyCommandProcessor::ZyCommandProcessor(const CommandClocks& clocks)
+    : m_clocks(clocks), m_scriptReader(ReadHostScript) {
+  for (size_t i = 0; i < m_keywordMaps.size(); ++i) {
+    m_keywordMaps[i].RegisterAll(KeywordMapEntries(static_cast<KeywordMap>(i)));
+  }
+  CommandMap().RegisterAll(ClientCommandNames());
+  RegisterCoreCommands();
+}
+
+ZyCommandProcessor::~ZyCommandProcessor() = default;
+
+void ZyCommandProcessor::RegisterHandler(std::u16string_view name, CommandHandler handler) {
+  const int id = CommandMap().LookupId(name);
+  if (id <= 0 || id >= kHandlerSlots) {
+    LogLinePair(u"RegisterHandler unknown command", name);
+    return;
+  }
+  m_handlers[id] = std::move(handler);
+}
+
+bool ZyCommandProcessor::HasHandler(int id) const {
+  return id > 0 && id < kHandlerSlots && static_cast<bool>(m_handlers[id]);
+}
+
+int ZyCommandProcessor::LookupKeyword(KeywordMap map, std::u16string_view name) const {
+  return Keywords(map).LookupId(name);
+}
+
+const NameIdMap& ZyCommandProcessor::Keywords(KeywordMap map) const {
+  return m_keywordMaps[static_cast<size_t>(map)];
+}
+
+bool ZyCommandProcessor::PostCommandText(std::u16string_view text, const PostOptions& options) {
+  if (text.empty() || text[0] == u'/') return false;
+
+  PendingCommand record;
+  record.delay = options.delay;
+  if (text[0] == u'@') {
+    size_t space = text.find(u' ');
+    if (space == std::u16string_view::npos) space = text.size();
+    record.delay = ToInt(text.substr(1, space - 1));
+    record.text.assign(text.substr(space));
+  } else if (options.immediate) {
+    RunText(text);
+    return true;
+  } else {
+    record.text.assign(text);
+  }
+  record.realTime = options.realTime;
+  if (!options.payload.empty()) {
+    record.payload.assign(options.payload.begin(), options.payload.end());
+    record.payload.push_back(0);
+  }
+  m_pending.Insert(std::move(record), options.anchor, options.atFront);
+  return true;
+}
+
+bool ZyCommandProcessor::ProcessPendingCommands(int max_count) {
+  if (m_skipNext.exchange(false)) return false;
+  for (int n = 0; n < max_count; ++n) {
+    auto record = m_pending.TakeReady(m_clocks.GameClockMs(), m_clocks.RealClockMs());
+    if (!record) return false;
+    std::span<const uint8_t> payload;
+    if (!record->payload.empty()) payload = {record->payload.data(), record->payload.size() - 1};
+    RunText(record->text, payload);
+  }
+  return true;
+}
+
+void ZyCommandProcessor::RunText(std::u16string_view text, std::span<const uint8_t> payload) {
+  size_t cursor = 0;
+  while (cursor < text.size()) DispatchStatement(text, cursor, payload);
+}
+
+void ZyCommandProcessor::RunFirstCommand(std::u16string_view text) {
+  size_t cursor = 0;
+  DispatchStatement(text, cursor);
+}
+
+void ZyCommandProcessor::DispatchStatement(std::u16string_view text, size_t& cursor,
+                                           std::span<const uint8_t> payload) {
+  if (!FillFunctionData(text, cursor)) return;
+  const std::u16string& name = CurrentName();
+  m_currentId = CommandMap().LookupId(name);
+  m_currentGroup = m_currentId / 100;
+  if (m_currentGroup > kLastGroup) return;
+  if (!HasHandler(m_currentId)) {
+    LogLinePair(u"ProcessPendingCommands-cannot find function in this range!!:", name);
+    return;
+  }
+  const CommandCall call(*this, name, Args(),
+                         GroupTakesPayload(m_currentGroup) ? payload : std::span<const uint8_t>());
+  const NestedStatements nested(*this);
+  m_handlers[m_currentId](call);
+}
+
+}  // namespace zy

@@ -1,0 +1,101 @@
+// ZyCommandProcessor: the client's interpreter. It owns the command registry
+// and keyword maps, the pending command queue, and the handler table that
+// subsystems register their commands into. Any thread may post text; only
+// the main thread processes the queue and dispatches statements.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/command_call.hpp"
+#include "script/command_clocks.hpp"
+#include "script/interpreter.hpp"
+#include "script/keyword_maps.hpp"
+#include "script/pending_queue.hpp"
+
+namespace zy {
+
+struct PostOptions {
+  int32_t delay = 0;
+  bool immediate = false;  // run now on the calling thread (main thread only)
+  std::span<const uint8_t> payload = {};
+  PendingAnchor anchor = 0;
+  bool atFront = false;
+  bool realTime = false;
+};
+
+// Reads a script file (engine path) into lines; nullopt when it cannot be opened.
+using ScriptFileReader =
+    std::function<std::optional<std::vector<std::u16string>>(std::u16string_view path)>;
+
+class ZyCommandProcessor : public ZyInterpreter {
+ public:
+  static constexpr int kHandlerSlots = 600;
+  static constexpr int kTickCommandLimit = 10;
+
+  explicit ZyCommandProcessor(const CommandClocks& clocks);
+  ~ZyCommandProcessor() override;
+
+  // Registers the handler of a command name of the command map. A name the
+  // map does not hold is a programming error: logged and ignored.
+  void RegisterHandler(std::u16string_view name, CommandHandler handler);
+  bool HasHandler(int id) const;
+
+  int LookupKeyword(KeywordMap map, std::u16string_view name) const;
+  const NameIdMap& Keywords(KeywordMap map) const;
+
+  bool PostCommandText(std::u16string_view text, const PostOptions& options = {});
+  bool ProcessPendingCommands(int max_count);
+  void DispatchStatement(std::u16string_view text, size_t& cursor,
+                         std::span<const uint8_t> payload = {});
+  void RunFirstCommand(std::u16string_view text);
+  // Runs every statement of the text at once (no payload).
+  void RunText(std::u16string_view text, std::span<const uint8_t> payload = {});
+
+  PendingQueue& Pending() { return m_pending; }
+  const CommandClocks& Clocks() const { return m_clocks; }
+
+  // Script files: the line accumulator posts a script's texts ahead of what
+  // was queued before it, then runs them.
+  void RunScriptLines(const std::vector<std::u16string>& lines);
+  // Runs a script by file name; folder 0 is the script folder, 1 the
+  // per-user folder, anything else no prefix. False when it cannot be read.
+  bool RunStartupScript(std::u16string_view name, int folder = 0);
+  void SetScriptFileReader(ScriptFileReader reader) { m_scriptReader = std::move(reader); }
+  void SetScriptFolder(std::u16string folder) { m_scriptFolder = std::move(folder); }
+  void SetUserFolder(std::u16string folder) { m_userFolder = std::move(folder); }
+  const std::u16string& UserFolder() const { return m_userFolder; }
+  const std::u16string& ScriptFolder() const { return m_scriptFolder; }
+
+  bool QuitRequested() const { return m_quit; }
+  void RequestQuit() { m_quit = true; }
+  void SetSkipNext() { m_skipNext = true; }
+  const std::u16string& CloseScript() const { return m_closeScript; }
+  void SetCloseScript(std::u16string text) { m_closeScript = std::move(text); }
+  int CurrentId() const { return m_currentId; }
+  int CurrentGroup() const { return m_currentGroup; }
+
+ private:
+  void RegisterCoreCommands();
+
+  const CommandClocks& m_clocks;
+  std::array<NameIdMap, static_cast<size_t>(KeywordMap::kCount)> m_keywordMaps;
+  std::array<CommandHandler, kHandlerSlots> m_handlers;
+  PendingQueue m_pending;
+  ScriptFileReader m_scriptReader;
+  std::u16string m_scriptFolder;
+  std::u16string m_userFolder;
+  std::u16string m_closeScript;
+  std::atomic<bool> m_skipNext{false};
+  bool m_quit = false;
+  int m_currentId = 0;
+  int m_currentGroup = 0;
+};
+
+}  // namespace zy

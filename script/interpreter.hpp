@@ -1,0 +1,103 @@
+// ZyInterpreter: reads statements of command text into a name and argument
+// slots, and carries out the statements that are not commands (control
+// keywords, arithmetic). One interpreter per command set: the client's
+// command processor, the server's, the AI's and the network client's.
+// Statement reading is main-thread only: there is one set of slots.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "script/name_id_map.hpp"
+
+namespace zy {
+
+class ZyInterpreter {
+ public:
+  static constexpr int kArgSlots = 75;
+  static constexpr int kArgLimit = 74;  // the 74th argument is refused
+
+  ZyInterpreter();
+  virtual ~ZyInterpreter();
+  ZyInterpreter(const ZyInterpreter&) = delete;
+  ZyInterpreter& operator=(const ZyInterpreter&) = delete;
+
+  // Reads the next statement from `cursor`. True when a command name and a
+  // complete argument list were read; false when the text is used up, the
+  // statement was a control or arithmetic statement (already carried out),
+  // or the argument list was incomplete or too long. The cursor always moves
+  // past what was consumed.
+  bool FillFunctionData(std::u16string_view text, size_t& cursor);
+
+  const std::u16string& CurrentName() const { return Frame().name; }
+  int ArgCount() const { return Frame().count; }
+  std::span<const std::u16string> Args() const {
+    return {Frame().slots.data(), static_cast<size_t>(Frame().count)};
+  }
+  const std::u16string& Arg(int index) const { return Frame().slots[index]; }
+
+  // While a handler runs, statements it runs in turn (a macro, a script)
+  // read into a fresh set of slots, so the handler's own arguments stay
+  // intact. Sets are allocated once per nesting depth and reused.
+  class NestedStatements {
+   public:
+    explicit NestedStatements(ZyInterpreter& interpreter) : m_interpreter(interpreter) {
+      m_interpreter.EnterNested();
+    }
+    ~NestedStatements() { --m_interpreter.m_depth; }
+    NestedStatements(const NestedStatements&) = delete;
+    NestedStatements& operator=(const NestedStatements&) = delete;
+
+   private:
+    ZyInterpreter& m_interpreter;
+  };
+
+  bool UseApostrophe() const { return m_useApostrophe; }
+  void SetUseApostrophe(bool on) { m_useApostrophe = on; }
+
+  NameIdMap& CommandMap() { return m_commandMap; }
+  const NameIdMap& CommandMap() const { return m_commandMap; }
+  const NameIdMap& ControlMap() const { return m_controlMap; }
+  const NameIdMap& OperatorMap() const { return m_operatorMap; }
+
+ protected:
+  // Replaces an "&name" argument by the text of its dynamic value.
+  void EvaluateDynamicArgument(std::u16string& slot);
+  // Replaces a "*name" argument by the text of its macro.
+  void EvaluateMacroArgument(std::u16string& slot);
+  // The statement at `cursor` begins with "&".
+  void RunArithmeticStatement(std::u16string_view text, size_t& cursor);
+  // `keyword` was read as a statement name ended by `terminator`.
+  void RunControlKeyword(int keyword, char16_t terminator, std::u16string_view text,
+                         size_t& cursor);
+
+ private:
+  bool ReadArgumentList(std::u16string_view text, size_t& cursor);
+  bool ReadName(std::u16string_view text, size_t& cursor, char16_t& terminator);
+  void CompleteArgument(bool literal);
+  void SkipRestOfArgumentList(std::u16string_view text, size_t& cursor, int depth, bool in_quote);
+
+  struct StatementFrame {
+    std::array<std::u16string, kArgSlots> slots;
+    int count = 0;
+    std::u16string name;
+  };
+  StatementFrame& Frame() { return m_frames[m_depth]; }
+  const StatementFrame& Frame() const { return m_frames[m_depth]; }
+  void EnterNested() {
+    if (++m_depth == m_frames.size()) m_frames.emplace_back();
+  }
+
+  std::deque<StatementFrame> m_frames{1};  // deque: frames never move
+  size_t m_depth = 0;
+  bool m_useApostrophe = false;
+
+  NameIdMap m_controlMap;
+  NameIdMap m_operatorMap;
+  NameIdMap m_commandMap;
+};
+
+}  // namespace zy

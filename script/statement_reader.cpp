@@ -1,0 +1,173 @@
+// Statement reading: separators, the statement name, and the argument list
+// with its quote, apostrophe and nesting rules.
+#include "platform/log.hpp"
+#include "script/interpreter.hpp"
+#include "script/keyword_maps.hpp"
+
+namespace zy {
+namespace {
+
+bool IsSeparator(char16_t c) {
+  switch (c) {
+    case u'\t': case u'\n': case u'\r': case u' ':
+    case u'(': case u')': case u';': case u'{': case u'}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+bool IsStatementKeyword(int keyword) {
+  // The comparison operators sit in the control map too, but as statement
+  // names they are read as (unknown) commands.
+  return keyword > 0 && (keyword < kKwEqual || keyword > kKwNotEqual);
+}
+
+}  // namespace
+
+ZyInterpreter::ZyInterpreter() {
+  m_controlMap.RegisterAll(ControlKeywordEntries());
+  m_operatorMap.RegisterAll(OperatorEntries());
+}
+
+ZyInterpreter::~ZyInterpreter() = default;
+
+bool ZyInterpreter::FillFunctionData(std::u16string_view text, size_t& cursor) {
+  Frame().count = 0;
+  while (cursor < text.size() && IsSeparator(text[cursor])) ++cursor;
+  if (cursor >= text.size()) return false;
+
+  if (text[cursor] == u'&' && cursor + 1 < text.size()) {
+    RunArithmeticStatement(text, cursor);
+    return false;
+  }
+
+  char16_t terminator = 0;
+  if (!ReadName(text, cursor, terminator)) return false;
+
+  const int keyword = m_controlMap.LookupId(Frame().name);
+  if (IsStatementKeyword(keyword)) {
+    RunControlKeyword(keyword, terminator, text, cursor);
+    return false;
+  }
+  return ReadArgumentList(text, cursor);
+}
+
+// Takes the name up to "(" or ";" and moves past that character. "//" before
+// it makes the rest of the text a comment.
+bool ZyInterpreter::ReadName(std::u16string_view text, size_t& cursor, char16_t& terminator) {
+  const size_t start = cursor;
+  for (size_t i = start; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/') {
+      cursor = text.size();
+      return false;
+    }
+    if (c == u'(' || c == u';') {
+      Frame().name.assign(text.substr(start, i - start));
+      terminator = c;
+      cursor = i + 1;
+      return !Frame().name.empty();
+    }
+  }
+  cursor = text.size();
+  return false;
+}
+
+bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
+  Frame().slots[0].clear();
+  size_t pending = cursor;
+  bool in_quote = false;
+  bool literal = false;
+  int depth = 0;
+
+  for (size_t i = cursor; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    std::u16string& slot = Frame().slots[Frame().count];
+    if (slot.empty() && !in_quote && pending == i && IsBlank(c)) {
+      pending = i + 1;  // leading blanks of an argument are dropped
+      continue;
+    }
+    if (c == u'"') {
+      slot.append(text.substr(pending, i - pending));
+      pending = i + 1;
+      if (in_quote) literal = true;
+      in_quote = !in_quote;
+      continue;
+    }
+    if (c == u'\'' && !m_useApostrophe) {
+      slot.append(text.substr(pending, i - pending));
+      slot.push_back(u'"');
+      pending = i + 1;
+      in_quote = true;
+      continue;
+    }
+    if (in_quote) continue;
+    if (c == u'(') {
+      ++depth;
+      continue;
+    }
+    if (c == u')' && depth > 0) {
+      --depth;
+      continue;
+    }
+    if (c != u',' && c != u')') continue;
+
+    slot.append(text.substr(pending, i - pending));
+    pending = i + 1;
+    CompleteArgument(literal);
+    literal = false;
+    if (Frame().count >= kArgLimit) {
+      LogLineNumber(u"Max parameter Limit reached", Frame().count);
+      cursor = i + 1;
+      if (c == u',') SkipRestOfArgumentList(text, cursor, 0, false);
+      return false;
+    }
+    if (c == u')') {
+      cursor = i + 1;
+      return true;
+    }
+  }
+  cursor = text.size();  // the list never closed: the command does not run
+  return false;
+}
+
+// Evaluates the finished argument and opens the next slot.
+void ZyInterpreter::CompleteArgument(bool literal) {
+  std::u16string& slot = Frame().slots[Frame().count];
+  if (!slot.empty() && !literal) {
+    if (slot[0] == u'&') {
+      EvaluateDynamicArgument(slot);
+    } else if (slot[0] == u'*') {
+      EvaluateMacroArgument(slot);
+    }
+  }
+  ++Frame().count;
+  Frame().slots[Frame().count].clear();
+}
+
+// After a refused argument list, moves past its closing ")" so the rest of
+// the list is not read as further statements.
+void ZyInterpreter::SkipRestOfArgumentList(std::u16string_view text, size_t& cursor, int depth,
+                                           bool in_quote) {
+  for (; cursor < text.size(); ++cursor) {
+    const char16_t c = text[cursor];
+    if (c == u'"') {
+      in_quote = !in_quote;
+    } else if (c == u'\'' && !m_useApostrophe) {
+      in_quote = true;
+    } else if (!in_quote && c == u'(') {
+      ++depth;
+    } else if (!in_quote && c == u')') {
+      if (depth == 0) {
+        ++cursor;
+        return;
+      }
+      --depth;
+    }
+  }
+}
+
+}  // namespace zy

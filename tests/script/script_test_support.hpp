@@ -1,0 +1,56 @@
+// Shared helpers of the script tests: log capture, a processor on manual
+// clocks, and handlers that record what they were called with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/log.hpp"
+#include "script/command_processor.hpp"
+
+namespace zy::testing {
+
+// Routes the engine log into memory for the lifetime of the object.
+class LogCapture {
+ public:
+  LogCapture() : m_scope(&m_sink) {}
+  std::vector<std::u16string> Lines() const { return m_sink.Lines(); }
+  bool Contains(std::u16string_view line) const { return m_sink.Contains(line); }
+  void Clear() { m_sink.Empty(); }
+
+ private:
+  MemoryLogSink m_sink;
+  ScopedLogSink m_scope;
+};
+
+struct RecordedCall {
+  std::u16string name;
+  std::vector<std::u16string> args;
+  std::vector<uint8_t> payload;
+  int id = 0;
+};
+
+// A command processor on manual clocks, with the log captured. Commands
+// run through the real `Log` handler unless a test installs its own.
+class ProcessorTest : public ::testing::Test {
+ protected:
+  // Installs a handler on `name` that appends each call to `calls`.
+  void Record(std::u16string_view name) {
+    processor.RegisterHandler(name, [this](const CommandCall& call) {
+      calls.push_back({std::u16string(call.Name()),
+                       {call.Args().begin(), call.Args().end()},
+                       {call.Payload().begin(), call.Payload().end()},
+                       call.Processor().CurrentId()});
+    });
+  }
+
+  LogCapture log;
+  ManualCommandClocks clocks;
+  ZyCommandProcessor processor{clocks};
+  std::vector<RecordedCall> calls;
+};
+
+}  // namespace zy::testing
