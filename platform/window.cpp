@@ -26,7 +26,6 @@ bool g_videoStarted = false;
 
 bool InitVideo() {
   if (g_videoStarted) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogLinePair(u"Video initialisation failed", Utf8ToUtf16(SDL_GetError()));
     return false;
