@@ -1,0 +1,41 @@
+// Runs the real zyclient in a fresh folder: writes AutoStartCfg.txt naming a
+// start-up script, the script and any other files, points the per-user
+// folder into that folder, waits for the client to quit (bounded), and hands
+// back its exit code and zylog.txt. Needs a display (tests run under Xvfb).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zy::e2e {
+
+struct ClientRunOptions {
+  std::map<std::string, std::string> files;      // relative path -> content, in the run folder
+  std::map<std::string, std::string> userFiles;  // relative path -> content, in the per-user folder
+  bool writeConfig = true;
+  std::string configWidth = "640";
+  std::string configHeight = "480";
+  int timeoutSeconds = 60;
+};
+
+struct ClientRun {
+  int exitCode = -1;
+  bool timedOut = false;
+  std::string log;
+  std::vector<std::string> logLines;
+  std::filesystem::path folder;      // the run folder (current directory of the client)
+  std::filesystem::path userFolder;  // the per-user folder ($XDG_DATA_HOME/Tarnis)
+
+  bool HasLine(const std::string& line) const;
+  // Index of the first line equal to `line`, or -1.
+  int LineIndex(const std::string& line) const;
+};
+
+bool DisplayAvailable();
+
+// `script` becomes start.scp, named by the configuration.
+ClientRun RunClientScript(const std::string& script, const ClientRunOptions& options = {});
+
+}  // namespace zy::e2e
