@@ -1,6 +1,7 @@
 // Argument text -> numbers, by the C run-time's rules for 32-bit longs.
 #include "script/conversions.hpp"
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <limits>
@@ -98,6 +99,13 @@ double ToFloat(std::u16string_view text) {
       number += exponent;
     }
   }
+  // from_chars rounds exactly as strtod does; it refuses a leading "+" and
+  // leaves results out of range (overflow, underflow) to strtod.
+  const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+  const char* last = number.data() + number.size();
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc() && end == last) return value;
   return strtod_l(number.c_str(), nullptr, CLocale());
 }
 

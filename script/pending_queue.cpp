@@ -17,9 +17,8 @@ void PendingQueue::Insert(PendingCommand command, PendingAnchor anchor, bool at_
   if (anchor != 0) {
     where = std::find_if(m_records.begin(), m_records.end(),
                          [anchor](const PendingCommand& r) { return r.serial == anchor; });
-  } else if (at_front) {
-    where = m_records.begin();
   }
+  if (where == m_records.end() && at_front) where = m_records.begin();
   m_records.insert(where, std::move(command));
 }
 

@@ -77,7 +77,8 @@ bool ZyInterpreter::ReadName(std::u16string_view text, size_t& cursor, char16_t&
 }
 
 bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
-  Frame().slots[0].clear();
+  StatementFrame& frame = Frame();  // frames never move
+  frame.slots[0].clear();
   size_t pending = cursor;
   bool in_quote = false;
   bool literal = false;
@@ -85,7 +86,10 @@ bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
 
   for (size_t i = cursor; i < text.size(); ++i) {
     const char16_t c = text[i];
-    std::u16string& slot = Frame().slots[Frame().count];
+    // Blanks, quotes, apostrophes, brackets and commas all sort at or below
+    // ','; any other character just stays part of the argument.
+    if (c > u',') continue;
+    std::u16string& slot = frame.slots[frame.count];
     if (slot.empty() && !in_quote && pending == i && IsBlank(c)) {
       pending = i + 1;  // leading blanks of an argument are dropped
       continue;
@@ -113,14 +117,14 @@ bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
       --depth;
       continue;
     }
-    if (c != u',' && c != u')') continue;
+    if (depth > 0 || (c != u',' && c != u')')) continue;  // "," ends only at depth 0
 
     slot.append(text.substr(pending, i - pending));
     pending = i + 1;
     CompleteArgument(literal);
     literal = false;
-    if (Frame().count >= kArgLimit) {
-      LogLineNumber(u"Max parameter Limit reached", Frame().count);
+    if (frame.count >= kArgLimit) {
+      LogLineNumber(u"Max parameter Limit reached", frame.count);
       cursor = i + 1;
       if (c == u',') SkipRestOfArgumentList(text, cursor, 0, false);
       return false;
@@ -136,7 +140,8 @@ bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
 
 // Evaluates the finished argument and opens the next slot.
 void ZyInterpreter::CompleteArgument(bool literal) {
-  std::u16string& slot = Frame().slots[Frame().count];
+  StatementFrame& frame = Frame();
+  std::u16string& slot = frame.slots[frame.count];
   if (!slot.empty() && !literal) {
     if (slot[0] == u'&') {
       EvaluateDynamicArgument(slot);
@@ -144,8 +149,8 @@ void ZyInterpreter::CompleteArgument(bool literal) {
       EvaluateMacroArgument(slot);
     }
   }
-  ++Frame().count;
-  Frame().slots[Frame().count].clear();
+  ++frame.count;
+  frame.slots[frame.count].clear();
 }
 
 // After a refused argument list, moves past its closing ")" so the rest of
