@@ -1,9 +1,11 @@
 // UTF-8 <-> UTF-16 conversion and locale-free number formatting.
 #include "platform/text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
 
 namespace zy {
 namespace {
@@ -126,6 +128,16 @@ std::u16string FormatFixed(double value, int decimals) {
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) return u"0";
   return Ascii(std::string_view(buf, res.ptr - buf));
+}
+
+std::u16string FormatDouble(const char* printf_format, double value) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const locale_t previous = uselocale(c_locale);
+  char buf[512];
+  const int n = std::snprintf(buf, sizeof buf, printf_format, value);
+  uselocale(previous);
+  if (n < 0) return {};
+  return Ascii(std::string_view(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1)));
 }
 
 }  // namespace zy

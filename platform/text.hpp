@@ -20,5 +20,7 @@ std::u16string FormatInt(long long value);
 std::u16string FormatUnsigned(unsigned long long value);
 // printf("%.Nf") without locale dependence.
 std::u16string FormatFixed(double value, int decimals);
+// printf with one double argument (a format such as "%#.12g"), in the C locale.
+std::u16string FormatDouble(const char* printf_format, double value);
 
 }  // namespace zy

@@ -20,13 +20,15 @@ bool GroupTakesPayload(int group) { return group == 1 || group == 3; }
 
 }  // namespace
 
-ZyCommandProcessor::ZyCommandProcessor(const CommandClocks& clocks)
-    : m_clocks(clocks), m_scriptReader(ReadHostScript) {
+ZyCommandProcessor::ZyCommandProcessor(const CommandClocks& clocks, Clock& clock)
+    : ZyInterpreter(clock), m_clocks(clocks), m_scriptReader(ReadHostScript) {
   for (size_t i = 0; i < m_keywordMaps.size(); ++i) {
     m_keywordMaps[i].RegisterAll(KeywordMapEntries(static_cast<KeywordMap>(i)));
   }
   CommandMap().RegisterAll(ClientCommandNames());
   RegisterCoreCommands();
+  RegisterDynValueCommands();
+  RegisterMacroCommands();
 }
 
 ZyCommandProcessor::~ZyCommandProcessor() = default;

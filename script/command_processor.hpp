@@ -39,7 +39,7 @@ class ZyCommandProcessor : public ZyInterpreter {
   static constexpr int kHandlerSlots = 600;
   static constexpr int kTickCommandLimit = 10;
 
-  explicit ZyCommandProcessor(const CommandClocks& clocks);
+  explicit ZyCommandProcessor(const CommandClocks& clocks, Clock& clock = ProcessClock());
   ~ZyCommandProcessor() override;
 
   // Registers the handler of a command name of the command map. A name the
@@ -83,6 +83,8 @@ class ZyCommandProcessor : public ZyInterpreter {
 
  private:
   void RegisterCoreCommands();
+  void RegisterDynValueCommands();
+  void RegisterMacroCommands();
 
   const CommandClocks& m_clocks;
   std::array<NameIdMap, static_cast<size_t>(KeywordMap::kCount)> m_keywordMaps;

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.hpp"
+#include "platform/random.hpp"
+#include "script/dyn_value_system.hpp"
+#include "script/macro_table.hpp"
 #include "script/name_id_map.hpp"
 
 namespace zy {
@@ -20,7 +24,9 @@ class ZyInterpreter {
   static constexpr int kArgSlots = 75;
   static constexpr int kArgLimit = 74;  // the 74th argument is refused
 
-  ZyInterpreter();
+  static constexpr int kPassValues = 15;  // "ZY_PASS1" .. "ZY_PASS15"
+
+  explicit ZyInterpreter(Clock& clock = ProcessClock());
   virtual ~ZyInterpreter();
   ZyInterpreter(const ZyInterpreter&) = delete;
   ZyInterpreter& operator=(const ZyInterpreter&) = delete;
@@ -63,6 +69,11 @@ class ZyInterpreter {
   const NameIdMap& ControlMap() const { return m_controlMap; }
   const NameIdMap& OperatorMap() const { return m_operatorMap; }
 
+  DynValueSystem& DynValues() { return m_dynValueSystem; }
+  MacroTable& Macros() { return m_macros; }
+  ZyRandom& Random() { return m_random; }
+  Clock& InterpreterClock() { return m_clock; }
+
  protected:
   // Replaces an "&name" argument by the text of its dynamic value.
   void EvaluateDynamicArgument(std::u16string& slot);
@@ -94,6 +105,11 @@ class ZyInterpreter {
   std::deque<StatementFrame> m_frames{1};  // deque: frames never move
   size_t m_depth = 0;
   bool m_useApostrophe = false;
+
+  Clock& m_clock;
+  ZyRandom m_random;
+  DynValueSystem m_dynValueSystem;
+  MacroTable m_macros;
 
   NameIdMap m_controlMap;
   NameIdMap m_operatorMap;

@@ -1,6 +1,7 @@
 // Statement reading: separators, the statement name, and the argument list
 // with its quote, apostrophe and nesting rules.
 #include "platform/log.hpp"
+#include "platform/text.hpp"
 #include "script/interpreter.hpp"
 #include "script/keyword_maps.hpp"
 
@@ -27,9 +28,11 @@ bool IsStatementKeyword(int keyword) {
 
 }  // namespace
 
-ZyInterpreter::ZyInterpreter() {
+ZyInterpreter::ZyInterpreter(Clock& clock)
+    : m_clock(clock), m_random(clock.NowMs()), m_dynValueSystem(clock, m_random) {
   m_controlMap.RegisterAll(ControlKeywordEntries());
   m_operatorMap.RegisterAll(OperatorEntries());
+  for (int i = 1; i <= kPassValues; ++i) m_dynValueSystem.AddString(u"ZY_PASS" + FormatInt(i), u"");
 }
 
 ZyInterpreter::~ZyInterpreter() = default;

@@ -1,0 +1,92 @@
+// The dynamic value system of one interpreter: values by name and by uid,
+// their text forms, reading and setting through sub-functions written after
+// a dot ("score.Rnd(2)", "items.GetNext"). No lock: only the thread that
+// runs the interpreter's statements uses it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/random.hpp"
+#include "script/dyn_value.hpp"
+
+namespace zy {
+
+enum class DynRead {
+  kNotFound = 0,    // no value of that name
+  kDone = 1,
+  kNoTextForm = 2,  // the type has no plain text form
+  kFailed = 3,      // a sub-function refused (it logged why)
+};
+
+class DynValueSystem {
+ public:
+  DynValueSystem(Clock& clock, ZyRandom& random);
+  ~DynValueSystem();
+  DynValueSystem(const DynValueSystem&) = delete;
+  DynValueSystem& operator=(const DynValueSystem&) = delete;
+
+  // Adding a name that exists replaces that value (whatever its type); the
+  // new value gets a new uid.
+  DynValue& Add(std::u16string_view name, DynType type);
+  DynValue& AddInt(std::u16string_view name, int32_t value);
+  DynValue& AddUInt(std::u16string_view name, uint32_t value);
+  DynValue& AddFloat(std::u16string_view name, float value);
+  DynValue& AddULong(std::u16string_view name, uint32_t value);
+  DynValue& AddString(std::u16string_view name, std::u16string_view value);
+  DynValue& AddVector(std::u16string_view name, const DynVector& value);
+  DynValue& AddMatrix(std::u16string_view name, const DynMatrix& value);
+  DynValue& AddBinary(std::u16string_view name, std::vector<uint8_t> bytes);
+  DynValue& AddList(std::u16string_view name);
+  bool Remove(std::u16string_view name);
+
+  DynValue* GetByName(std::u16string_view name);
+  DynValue* GetByUid(int32_t uid);
+  size_t Count() const { return m_byName.size(); }
+
+  // The text of "name" or "name.SubFunction(args)".
+  DynRead GetValue(std::u16string_view name_and_sub, std::u16string& text);
+  // Sets from text, converting to the value's type; a sub-function after a
+  // dot sets through it. False when the value is missing or refuses.
+  bool SetValue(std::u16string_view name_and_sub, std::u16string_view text);
+
+  // INT, UINT, ULONG: the 32-bit content; STRING: its integer conversion.
+  bool GetInt(std::u16string_view name, int32_t& out);
+  bool GetFloat(std::u16string_view name, float& out);
+  bool GetMatrix(std::u16string_view name, DynMatrix& out);
+  // INT truncated, UINT/ULONG through 64 bits, FLOAT as is, STRING "%f".
+  bool SetFromNumber(std::u16string_view name, double value);
+  // INT/UINT/ULONG the integer, FLOAT as float, STRING "%i"; other types unchanged.
+  bool SetFromInt(std::u16string_view name, int32_t value);
+
+  // The folder text-list files are confined to (the per-user folder).
+  void SetFileFolder(std::u16string folder) { m_fileFolder = std::move(folder); }
+  const std::u16string& FileFolder() const { return m_fileFolder; }
+
+  Clock& ValueClock() { return m_clock; }
+  ZyRandom& Random() { return m_random; }
+
+  // Plain text form of a value; false for types without one.
+  static bool PlainText(const DynValue& value, std::u16string& text);
+
+ private:
+  // Sub-function reading and setting by type.
+  DynRead ReadThrough(DynValue& value, std::u16string_view sub, std::u16string& text);
+  bool SetThrough(DynValue& value, std::u16string_view sub, std::u16string_view text);
+  bool SetPlain(DynValue& value, std::u16string_view text);
+  int32_t NextUid();
+
+  Clock& m_clock;
+  ZyRandom& m_random;
+  std::unordered_map<std::u16string, std::unique_ptr<DynValue>> m_byName;
+  std::unordered_map<int32_t, DynValue*> m_byUid;
+  int32_t m_uidCounter = 1;
+  std::u16string m_fileFolder;
+};
+
+}  // namespace zy

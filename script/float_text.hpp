@@ -1,0 +1,23 @@
+// Text forms of numbers used by dynamic values: the general float-to-text
+// rule ("%-#.*g" with 12 significant digits, then trimmed: ".5", "3",
+// "10.25", ".0") and the matrix text (forward | up | position, "%.2f").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "script/dyn_value.hpp"
+
+namespace zy {
+
+std::u16string FloatToText(double value);
+
+// Nine "%.2f" numbers joined by "|": forward x,y,z | up x,y,z | position x,y,z.
+std::u16string MatrixToText(const DynMatrix& matrix);
+// Nine numbers separated by "|"; the rotation is rebuilt from forward and up.
+// nullopt when there are fewer than nine numbers, or when forward or up is
+// zero or the two are parallel (no rotation can be built from them).
+std::optional<DynMatrix> MatrixFromText(std::u16string_view text);
+
+}  // namespace zy
