@@ -1,45 +1,141 @@
-// Engine construction, initialisation, tick and shutdown.
+// Engine initialisation (in the order the subsystems depend on each other),
+// the tick, and the logged shutdown.
 #include "app/engine.hpp"
 
+#include <epoxy/gl.h>
+
 #include "app/app_commands.hpp"
+#include "app/utility_commands.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
+#include "platform/text.hpp"
+#include "render/render_caps.hpp"
 
 namespace zy {
+namespace {
 
-ZyEngine::ZyEngine(Clock& clock)
-    : m_clock(clock), m_timing(clock.NowMs()), m_input(std::make_unique<InputLayer>()) {}
+std::u16string WithSeparator(std::u16string folder) {
+  if (!folder.empty() && !EndsWithSeparator(folder)) folder += u'/';
+  return folder;
+}
+
+}  // namespace
+
+ZyEngine::ZyEngine(Clock& clock) : m_clock(clock), m_input(std::make_unique<InputLayer>()) {}
 
 ZyEngine::~ZyEngine() { Shutdown(); }
 
 bool ZyEngine::Initialize(GLSurface* surface, uint32_t depth, const EngineFolders& folders) {
+  if (surface && !GLAvailable()) {
+    LogLine(u"No OpenGL hardware found, cannot initialize");
+    return false;
+  }
   m_surface = surface;
   m_folders = folders;
-  m_screen.depth = depth;
-  if (surface) {
-    m_screen.width = static_cast<uint32_t>(surface->ClientWidth());
-    m_screen.height = static_cast<uint32_t>(surface->ClientHeight());
+  CreateSubsystems(depth);
+  SetFolders();
+  if (m_surface) {
+    glViewport(0, 0, m_surface->ClientWidth(), m_surface->ClientHeight());
+    glClearDepth(1.0);
   }
-  m_commands = std::make_unique<ZyCommandProcessor>(m_timing);
-  m_commands->SetScriptFolder(folders.scripts);
-  std::u16string user = folders.user;
-  if (!user.empty() && !EndsWithSeparator(user)) user += u'/';
-  m_commands->SetUserFolder(user);
-  RegisterAppCommands(*this);
+  PostCapabilities();
+  if (!folders.downloadBase.empty()) m_downloadManager->SetBaseAddress(folders.downloadBase);
+  if (!m_physicsProcessor) {
+    // Paced on the host clock: the physics thread keeps real time.
+    m_physicsProcessor =
+        std::make_unique<ZyPhysicsProcessor>(m_entityWorld, m_worldData, ProcessClock());
+    m_physicsProcessor->Start();
+  }
+  m_stateManager->lastFolder.clear();
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
+  m_initialized = true;
   return true;
 }
 
-void ZyEngine::Tick() {
-  if (!m_commands) return;
-  if (m_surface) ApplyClearColor(m_sceneClearColor);
+void ZyEngine::CreateSubsystems(uint32_t depth) {
+  m_stateManager = std::make_unique<ZyStateManager>(m_clock.NowMs());
+  m_stateManager->colorDepth = depth;
+  if (m_surface) {
+    m_stateManager->screenWidth = m_surface->ClientWidth();
+    m_stateManager->screenHeight = m_surface->ClientHeight();
+    m_screen = {uint32_t(m_stateManager->screenWidth), uint32_t(m_stateManager->screenHeight), depth};
+  }
+  m_stateManager->assetFolder = m_folders.assets;
+  m_stateManager->imageFolder = m_folders.images;
+  m_previewMatrix = kIdentity16;
+  m_stateManager->cameraTransform = m_previewMatrix;
 
-  std::unique_lock<std::recursive_mutex> world_lock(m_worldLock);
-  m_timing.AdvanceClocks(m_clock.NowMs());
+  m_clientDB = std::make_unique<ZyClientDB>();
+  m_serverDB = std::make_unique<ZyServerDB>();
+  m_particleSystemDB = std::make_unique<ZyParticleSystemDB>();
+  m_scene = std::make_unique<ZyScene>();
+  m_visualDB = std::make_unique<ZyVisualDB>();
+  m_musicInterface = std::make_unique<ZyMusic>();
+  m_musicInterface->soundFolder = m_folders.sounds;
+  m_downloadManager = std::make_unique<ZyDownloadManager>();
+  m_commands = std::make_unique<ZyCommandProcessor>(m_stateManager->Timing(), m_clock);
+  m_uiTheme = std::make_unique<ZyUiTheme>();
+  RegisterAppCommands(*this);
+  RegisterUtilityCommands(*this);
+}
+
+void ZyEngine::SetFolders() {
+  m_stateManager->scriptFolder = m_folders.scripts;
+  m_commands->SetScriptFolder(m_folders.scripts);
+  m_stateManager->secondFolder = u"./";
+  m_stateManager->userFolder = WithSeparator(m_folders.user);
+  m_commands->SetUserFolder(m_stateManager->userFolder);
+  m_commands->DynValues().SetFileFolder(m_stateManager->userFolder);
+}
+
+// The capability values reach scripts on the first tick, before the
+// start-up script. The vendor text is set directly: it may hold commas
+// ("VMware, Inc.") that would split a command's arguments.
+void ZyEngine::PostCapabilities() {
+  const RenderCaps caps = m_surface ? ProbeRenderCaps() : RenderCaps{};
+  auto flag = [](bool on) { return on ? u"1)" : u"0)"; };
+  ZyCommandProcessor& c = *m_commands;
+  c.PostCommandText(std::u16string(u"AddDynInt(CAP_renderTargetSupport,") + flag(caps.renderTargets));
+  c.PostCommandText(std::u16string(u"AddDynInt(CAP_ShaderInterfaceAvail,") + flag(caps.shaders));
+  c.PostCommandText(std::u16string(u"AddDynInt(CAP_multiSampleSupport,") + flag(caps.multiSample));
+  c.PostCommandText(u"AddDynString(Hardware,Unknown)");
+  const std::u16string size = FormatInt(caps.maxTextureSize);
+  c.PostCommandText(u"AddDynString(CAP_TEXTURESIZE," + size + u")");
+  c.PostCommandText(u"AddDynString(CAP_MaxTextureSize," + size + u")");
+  c.DynValues().AddString(u"CAP_Vendor", caps.vendor);
+  c.PostCommandText(
+      u"UICreateText(UI_PROGRESSGLOBAL,NOPARENT,Initializing,0,0,350,0.0,1.0,1.0,1.0) "
+      u"UISetPosition(UI_PROGRESSGLOBAL,BOTTOMRIGHT,0)");
+}
+
+void ZyEngine::Tick() {
+  if (!m_initialized || m_shutDown) return;
+  const bool previewing = m_visualDB->PreviewUid() > 0 || m_particleSystemDB->HasPreview();
+  if (m_surface) {
+    ApplyClearColor(previewing ? m_stateManager->previewClearColor
+                               : m_stateManager->sceneClearColor);
+  }
+  // Awaited bins and their download progress join here with the file bins.
+
+  std::unique_lock<std::recursive_mutex> world_lock(WorldLock());
+  FrameTiming& timing = m_stateManager->Timing();
+  timing.AdvanceClocks(m_clock.NowMs());
   m_commands->ProcessPendingCommands(ZyCommandProcessor::kTickCommandLimit);
   m_input->Update();
-  m_timing.CountFrame();
+  timing.CountFrame();
+  // The controlled entity's animations join here with the input handler.
+  CopyCameraToRenderer();
+  // Sound updates join here with the sound system.
   RenderFrame(world_lock);
+}
+
+void ZyEngine::CopyCameraToRenderer() {
+  Matrix16 camera;
+  {
+    std::lock_guard<std::mutex> lock(m_stateManager->cameraLock);
+    camera = m_stateManager->cameraMatrix;
+  }
+  m_stateManager->cameraTransform = camera;
 }
 
 // Drawing starts only after the world lock is released, so the physics step
@@ -60,12 +156,36 @@ std::vector<SupportedResolution> ZyEngine::SupportedResolutions() const {
 }
 
 void ZyEngine::Shutdown() {
-  if (m_shutDown || !m_commands) return;
+  if (!m_initialized || m_shutDown) return;
   m_shutDown = true;
   LogLine(u"Processing close scripts");
   if (!m_commands->CloseScript().empty()) m_commands->RunFirstCommand(m_commands->CloseScript());
+  LogLine(u"deleting async loader is in process before other objects");
   LogLine(u"deleting supported resolutions");
   SetSupportedResolutions({});
+  LogLine(u"deleting m_musicInterface");
+  m_musicInterface.reset();
+  LogLine(u"client DB deletion");
+  m_clientDB.reset();
+  LogLine(u"server DB deletion");
+  m_serverDB.reset();
+  LogLine(u"m_physicsProcessor->CloseDown()");
+  if (m_physicsProcessor) m_physicsProcessor->CloseDown();
+  m_entityWorld.ClearObjects();
+  LogLine(u"m_worldData.ClearAllObjects()");
+  m_worldData.ClearAllObjects();
+  LogLine(u"deleting m_scene");
+  m_scene.reset();
+  LogLine(u"deleting m_visualDB");
+  m_visualDB.reset();
+  LogLine(u"deleting m_uiTheme");
+  m_uiTheme.reset();
+  LogLine(u"deleting m_particleSystemDB");
+  m_particleSystemDB.reset();
+  LogLine(u"deleting m_stateManager");
+  m_stateManager.reset();
+  LogLine(u"deleting m_downloadManager");
+  m_downloadManager.reset();
   LogLine(u"deleting m_commands");
   m_commands.reset();
   LogLine(u"delete complete");

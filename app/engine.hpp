@@ -1,5 +1,6 @@
-// ZyEngine owns every subsystem of the client, builds them at start-up,
-// runs the tick and takes them down in order at shutdown.
+// ZyEngine owns every subsystem of the client, builds them at start-up in a
+// fixed order, runs the tick, and takes them down in the reverse logged
+// order at shutdown.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,21 @@
 
 #include "app/display_mode_choice.hpp"
 #include "app/input_layer.hpp"
+#include "assets/download_manager.hpp"
+#include "audio/music.hpp"
+#include "net/client_db.hpp"
 #include "platform/clock.hpp"
 #include "platform/gl_surface.hpp"
-#include "render/basic_frame.hpp"
-#include "render/frame_timing.hpp"
+#include "render/scene.hpp"
+#include "render/state_manager.hpp"
+#include "scene/entity_world.hpp"
+#include "scene/particle_system_db.hpp"
+#include "scene/visual_db.hpp"
+#include "scene/world_data.hpp"
 #include "script/command_processor.hpp"
+#include "server/server_db.hpp"
+#include "sim/physics_processor.hpp"
+#include "ui/ui_theme.hpp"
 
 namespace zy {
 
@@ -25,6 +36,7 @@ struct EngineFolders {
   std::u16string user;  // per-user folder
   std::u16string downloadBase;
   std::u16string scripts;  // empty: scripts load from the current directory
+  bool useFileBins = false;
 };
 
 class ZyEngine {
@@ -42,11 +54,13 @@ class ZyEngine {
   void Shutdown();
 
   ZyCommandProcessor& Commands() { return *m_commands; }
-  FrameTiming& Timing() { return m_timing; }
+  ZyStateManager& StateManager() { return *m_stateManager; }
+  FrameTiming& Timing() { return m_stateManager->Timing(); }
   Clock& EngineClock() { return m_clock; }
   InputLayer& Input() { return *m_input; }
   void SetInputLayer(std::unique_ptr<InputLayer> input) { m_input = std::move(input); }
   bool QuitRequested() const { return m_commands && m_commands->QuitRequested(); }
+  ZyPhysicsProcessor* PhysicsProcessor() { return m_physicsProcessor.get(); }
 
   void SetSupportedResolutions(std::vector<SupportedResolution> list);
   std::vector<SupportedResolution> SupportedResolutions() const;
@@ -55,21 +69,37 @@ class ZyEngine {
   const std::u16string& UserFolder() const { return m_folders.user; }
 
  private:
+  void CreateSubsystems(uint32_t depth);
+  void SetFolders();
+  void PostCapabilities();
+  void CopyCameraToRenderer();
   void RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock);
+  std::recursive_mutex& WorldLock() { return m_physicsProcessor->WorldLock(); }
 
   Clock& m_clock;
-  FrameTiming m_timing;
   GLSurface* m_surface = nullptr;
   EngineFolders m_folders;
   DisplayMode m_screen;
-  ClearColor m_sceneClearColor;
+  Matrix16 m_previewMatrix = kIdentity16;
   std::unique_ptr<InputLayer> m_input;
+
+  std::unique_ptr<ZyUiTheme> m_uiTheme;
+  std::unique_ptr<ZyStateManager> m_stateManager;
+  std::unique_ptr<ZyScene> m_scene;
+  ZyWorldData m_worldData;
+  ZyEntityWorld m_entityWorld;
+  std::unique_ptr<ZyPhysicsProcessor> m_physicsProcessor;
+  std::unique_ptr<ZyVisualDB> m_visualDB;
   std::unique_ptr<ZyCommandProcessor> m_commands;
-  // The world lock: shared by the physics step and the tick, from before
-  // command processing until drawing starts.
-  std::recursive_mutex m_worldLock;
+  std::unique_ptr<ZyMusic> m_musicInterface;
+  std::unique_ptr<ZyParticleSystemDB> m_particleSystemDB;
+  std::unique_ptr<ZyDownloadManager> m_downloadManager;
+  std::unique_ptr<ZyClientDB> m_clientDB;
+  std::unique_ptr<ZyServerDB> m_serverDB;
+
   mutable std::mutex m_resolutionsLock;
   std::vector<SupportedResolution> m_supportedResolutions;
+  bool m_initialized = false;
   bool m_shutDown = false;
 };
 

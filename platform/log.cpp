@@ -29,6 +29,7 @@ void Emit(std::u16string_view line) {
 }  // namespace
 
 void FileLogSink::Write(std::u16string_view line) {
+  std::lock_guard<std::mutex> lock(m_mutex);
   std::FILE* file = std::fopen(m_path.c_str(), "a");
   if (!file) return;  // a log that cannot be opened drops the line
   std::string utf8 = Utf16ToUtf8(line);
@@ -38,6 +39,7 @@ void FileLogSink::Write(std::u16string_view line) {
 }
 
 void FileLogSink::Empty() {
+  std::lock_guard<std::mutex> lock(m_mutex);
   if (std::FILE* file = std::fopen(m_path.c_str(), "w")) std::fclose(file);
 }
 

@@ -27,6 +27,7 @@ class FileLogSink : public LogSink {
 
  private:
   std::string m_path;
+  std::mutex m_mutex;  // lines never interleave, whoever calls
 };
 
 // Keeps lines in memory (tests).

@@ -1,0 +1,11 @@
+// ZyClientDB: the client connections of this process.
+#pragma once
+
+namespace zy {
+
+class ZyClientDB {
+ public:
+  virtual ~ZyClientDB() = default;
+};
+
+}  // namespace zy
