@@ -64,7 +64,18 @@ class DynValueSystem {
   // INT/UINT/ULONG the integer, FLOAT as float, STRING "%i"; other types unchanged.
   bool SetFromInt(std::u16string_view name, int32_t value);
 
-  // The folder text-list files are confined to (the per-user folder).
+  // Adds (or subtracts) an amount given as text: INT, UINT, ULONG its
+  // integer (wrapping at 32 bits), FLOAT its float, STRING becomes the
+  // integer of its text plus the amount; other types unchanged. False only
+  // when the value is missing.
+  bool Increment(std::u16string_view name, std::u16string_view amount);
+  bool Decrement(std::u16string_view name, std::u16string_view amount);
+  // INT signed, UINT/ULONG unsigned, FLOAT by the integer, STRING as its
+  // integer; a divisor of 0 leaves the value unchanged. False when missing.
+  bool Divide(std::u16string_view name, int32_t divisor);
+
+  // The folder text-list files are confined to (the per-user folder); empty
+  // means the current directory.
   void SetFileFolder(std::u16string folder) { m_fileFolder = std::move(folder); }
   const std::u16string& FileFolder() const { return m_fileFolder; }
 
@@ -79,6 +90,7 @@ class DynValueSystem {
   DynRead ReadThrough(DynValue& value, std::u16string_view sub, std::u16string& text);
   bool SetThrough(DynValue& value, std::u16string_view sub, std::u16string_view text);
   bool SetPlain(DynValue& value, std::u16string_view text);
+  bool Step(std::u16string_view name, std::u16string_view amount, int sign);
   int32_t NextUid();
 
   Clock& m_clock;

@@ -30,6 +30,7 @@ bool Normalise(Vec3& v) {
 }  // namespace
 
 std::u16string FloatToText(double value) {
+  if (value == 0.0) value = 0.0;  // -0 would trim down to a bare "-"
   std::u16string text = FormatDouble("%-#.12g", value);
   const size_t sign = (!text.empty() && text[0] == u'-') ? 1 : 0;
   if (text.compare(sign, 2, u"0.") == 0) text.erase(sign, 1);
