@@ -81,22 +81,37 @@ bool ZyCommandProcessor::PostCommandText(std::u16string_view text, const PostOpt
 
 bool ZyCommandProcessor::ProcessPendingCommands(int max_count) {
   if (m_skipNext.exchange(false)) return false;
-  for (int n = 0; n < max_count; ++n) {
+  ++m_processingDepth;
+  bool more = true;
+  for (int n = 0; n < max_count && more; ++n) {
     auto record = m_pending.TakeReady(m_clocks.GameClockMs(), m_clocks.RealClockMs());
-    if (!record) return false;
+    more = record.has_value();
+    if (!more) break;
     std::span<const uint8_t> payload;
     if (!record->payload.empty()) payload = {record->payload.data(), record->payload.size() - 1};
     RunText(record->text, payload);
+    // A runaway chain ends with the queued text that started it; scripts run
+    // from inside that text (nested processing) stop with it.
+    if (m_processingDepth == 1) StopUnwinding();
   }
-  return true;
+  --m_processingDepth;
+  return more;
 }
 
 void ZyCommandProcessor::RunText(std::u16string_view text, std::span<const uint8_t> payload) {
+  if (RunDepth() >= kMaxRunDepth) {
+    // A macro or script that keeps running itself: stop the whole chain.
+    LogLinePair(u"RunText nesting limit reached, script chain stopped", text);
+    StartUnwinding();
+    return;
+  }
+  const TextRun run(*this);
   size_t cursor = 0;
-  while (cursor < text.size()) DispatchStatement(text, cursor, payload);
+  while (cursor < text.size() && !Unwinding()) DispatchStatement(text, cursor, payload);
 }
 
 void ZyCommandProcessor::RunFirstCommand(std::u16string_view text) {
+  const TextRun run(*this);
   size_t cursor = 0;
   DispatchStatement(text, cursor);
 }

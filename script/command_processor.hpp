@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "script/interpreter.hpp"
 #include "script/keyword_maps.hpp"
 #include "script/pending_queue.hpp"
+#include "script/script_pack.hpp"
 
 namespace zy {
 
@@ -55,7 +57,8 @@ class ZyCommandProcessor : public ZyInterpreter {
   void DispatchStatement(std::u16string_view text, size_t& cursor,
                          std::span<const uint8_t> payload = {});
   void RunFirstCommand(std::u16string_view text);
-  // Runs every statement of the text at once (no payload).
+  // Runs every statement of the text at once, with a loop state of its own.
+  // Runs nested deeper than kMaxRunDepth are refused and stop their chain.
   void RunText(std::u16string_view text, std::span<const uint8_t> payload = {});
 
   PendingQueue& Pending() { return m_pending; }
@@ -64,12 +67,17 @@ class ZyCommandProcessor : public ZyInterpreter {
   // Script files: the line accumulator posts a script's texts ahead of what
   // was queued before it, then runs them.
   void RunScriptLines(const std::vector<std::u16string>& lines);
-  // Runs a script by file name; folder 0 is the script folder, 1 the
-  // per-user folder, anything else no prefix. False when it cannot be read.
+  // Runs a script by name: the script pack's body of that name when there
+  // is one, else the file; folder 0 is the script folder, 1 the per-user
+  // folder, anything else no prefix. False when neither can be read.
   bool RunStartupScript(std::u16string_view name, int folder = 0);
   void SetScriptFileReader(ScriptFileReader reader) { m_scriptReader = std::move(reader); }
   void SetScriptFolder(std::u16string folder) { m_scriptFolder = std::move(folder); }
   void SetUserFolder(std::u16string folder) { m_userFolder = std::move(folder); }
+  // The loaded script pack, searched by RunStartupScript before the files;
+  // null when none is loaded. Setting one replaces the earlier pack.
+  ZyBinaryScript* ScriptPack() { return m_scrPak.get(); }
+  void SetScriptPack(std::unique_ptr<ZyBinaryScript> pack) { m_scrPak = std::move(pack); }
   const std::u16string& UserFolder() const { return m_userFolder; }
   const std::u16string& ScriptFolder() const { return m_scriptFolder; }
 
@@ -91,6 +99,7 @@ class ZyCommandProcessor : public ZyInterpreter {
   std::array<CommandHandler, kHandlerSlots> m_handlers;
   PendingQueue m_pending;
   ScriptFileReader m_scriptReader;
+  std::unique_ptr<ZyBinaryScript> m_scrPak;
   std::u16string m_scriptFolder;
   std::u16string m_userFolder;
   std::u16string m_closeScript;
@@ -98,6 +107,7 @@ class ZyCommandProcessor : public ZyInterpreter {
   bool m_quit = false;
   int m_currentId = 0;
   int m_currentGroup = 0;
+  int m_processingDepth = 0;  // ProcessPendingCommands calls under way
 };
 
 }  // namespace zy

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
@@ -61,6 +63,59 @@ class ZyInterpreter {
     ZyInterpreter& m_interpreter;
   };
 
+  // Loop state of one text run: the restart position of the running
+  // `while`, its pass counter and the braces opened inside its body. Each
+  // text run has its own, so a nested run (a macro, a script) can neither
+  // reset an outer loop's counter nor leave a restart position behind for a
+  // later text.
+  struct LoopState {
+    static constexpr size_t kNoLoop = std::u16string_view::npos;
+    size_t restart = kNoLoop;
+    std::u16string_view text;  // the text the restart position lies in
+    int counter = 0;
+    int blockDepth = 0;
+    // Jumps back made in this run. `break` and `return` reset the loop
+    // counter, so a loop that breaks out of an inner block on every pass
+    // would otherwise never reach the loop limit.
+    int restarts = 0;
+    bool Running() const { return restart != kNoLoop; }
+  };
+  static constexpr int kLoopLimit = 500;
+  static constexpr int kRunRestartLimit = 100 * kLoopLimit;
+  // Nested text runs allowed at once; a macro or script that keeps running
+  // itself is stopped here instead of exhausting the stack.
+  static constexpr int kMaxRunDepth = 64;
+
+  // One run of a text's statements: gives it a fresh loop state and puts the
+  // outer run's state back afterwards.
+  class TextRun {
+   public:
+    explicit TextRun(ZyInterpreter& interpreter)
+        : m_interpreter(interpreter), m_saved(interpreter.m_loop) {
+      m_interpreter.m_loop = {};
+      ++m_interpreter.m_runDepth;
+    }
+    ~TextRun() {
+      m_interpreter.m_loop = m_saved;
+      if (--m_interpreter.m_runDepth == 0) m_interpreter.m_unwinding = false;
+    }
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+
+   private:
+    ZyInterpreter& m_interpreter;
+    LoopState m_saved;
+  };
+  int RunDepth() const { return m_runDepth; }
+  // Set when the run depth limit was hit: every run of that chain stops
+  // reading statements. The chain ends with the outermost run, or with the
+  // queued text of the outermost queue processing that started it (the next
+  // queued text runs normally).
+  bool Unwinding() const { return m_unwinding; }
+  void StartUnwinding() { m_unwinding = true; }
+  void StopUnwinding() { m_unwinding = false; }
+  const LoopState& Loop() const { return m_loop; }
+
   bool UseApostrophe() const { return m_useApostrophe; }
   void SetUseApostrophe(bool on) { m_useApostrophe = on; }
 
@@ -84,12 +139,32 @@ class ZyInterpreter {
   // `keyword` was read as a statement name ended by `terminator`.
   void RunControlKeyword(int keyword, char16_t terminator, std::u16string_view text,
                          size_t& cursor);
+  // A "{" or "}" passed over between statements; true when it sent the
+  // cursor back to the running loop's `while`.
+  bool PassBrace(std::u16string_view text, size_t& cursor);
 
  private:
   bool ReadArgumentList(std::u16string_view text, size_t& cursor);
   bool ReadName(std::u16string_view text, size_t& cursor, char16_t& terminator);
   void CompleteArgument(bool literal);
   void SkipRestOfArgumentList(std::u16string_view text, size_t& cursor, int depth, bool in_quote);
+
+  // Control flow (control_flow.cpp, conditions.cpp).
+  // The tokens between the parentheses; the first `evaluate` are evaluated.
+  std::vector<std::u16string> ReadConditionTokens(std::u16string_view text, size_t& cursor,
+                                                  size_t evaluate = SIZE_MAX);
+  void EvaluateToken(std::u16string& token);
+  bool EvaluateCondition(const std::vector<std::u16string>& tokens) const;
+  void RunIf(std::u16string_view text, size_t& cursor);
+  void RunWhile(std::u16string_view text, size_t& cursor);
+  void LeaveLoop(std::u16string_view text, size_t& cursor,
+                 const std::vector<std::u16string>& tokens);
+  void RunSwitch(std::u16string_view text, size_t& cursor);
+  void RunBreak(std::u16string_view text, size_t& cursor);
+  // Arithmetic (arithmetic.cpp): the tokens after "&" up to ";"; false when
+  // the statement has no ";" or too many tokens.
+  bool ReadArithmeticTokens(std::u16string_view text, size_t& cursor,
+                            std::vector<std::u16string>& tokens);
 
   struct StatementFrame {
     std::array<std::u16string, kArgSlots> slots;
@@ -105,6 +180,9 @@ class ZyInterpreter {
   std::deque<StatementFrame> m_frames{1};  // deque: frames never move
   size_t m_depth = 0;
   bool m_useApostrophe = false;
+  LoopState m_loop;
+  int m_runDepth = 0;
+  bool m_unwinding = false;
 
   Clock& m_clock;
   ZyRandom m_random;

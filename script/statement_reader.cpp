@@ -4,21 +4,10 @@
 #include "platform/text.hpp"
 #include "script/interpreter.hpp"
 #include "script/keyword_maps.hpp"
+#include "script/text_scan.hpp"
 
 namespace zy {
 namespace {
-
-bool IsSeparator(char16_t c) {
-  switch (c) {
-    case u'\t': case u'\n': case u'\r': case u' ':
-    case u'(': case u')': case u';': case u'{': case u'}':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
 
 bool IsStatementKeyword(int keyword) {
   // The comparison operators sit in the control map too, but as statement
@@ -39,7 +28,13 @@ ZyInterpreter::~ZyInterpreter() = default;
 
 bool ZyInterpreter::FillFunctionData(std::u16string_view text, size_t& cursor) {
   Frame().count = 0;
-  while (cursor < text.size() && IsSeparator(text[cursor])) ++cursor;
+  while (cursor < text.size() && IsStatementSeparator(text[cursor])) {
+    // Braces between statements drive a running loop: its closing "}"
+    // sends the cursor back to the `while`.
+    const char16_t c = text[cursor];
+    if ((c == u'{' || c == u'}') && PassBrace(text, cursor)) continue;
+    ++cursor;
+  }
   if (cursor >= text.size()) return false;
 
   if (text[cursor] == u'&' && cursor + 1 < text.size()) {
@@ -93,7 +88,7 @@ bool ZyInterpreter::ReadArgumentList(std::u16string_view text, size_t& cursor) {
     // ','; any other character just stays part of the argument.
     if (c > u',') continue;
     std::u16string& slot = frame.slots[frame.count];
-    if (slot.empty() && !in_quote && pending == i && IsBlank(c)) {
+    if (slot.empty() && !in_quote && pending == i && IsBlankChar(c)) {
       pending = i + 1;  // leading blanks of an argument are dropped
       continue;
     }
