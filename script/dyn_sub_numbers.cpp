@@ -11,7 +11,11 @@
 namespace zy {
 namespace {
 
-std::u16string TwoDigits(uint32_t n) { return (n < 10 ? u"0" : u"") + FormatUnsigned(n); }
+std::u16string TwoDigits(uint32_t n) {
+  std::u16string text = FormatUnsigned(n);
+  if (n < 10) text.insert(text.begin(), u'0');
+  return text;
+}
 
 // |now - then| for 32-bit time stamps, correct across the wrap.
 uint32_t TimeDistance(uint32_t now, uint32_t then) {
