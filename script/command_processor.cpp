@@ -1,6 +1,8 @@
 // Command registry, pending queue processing and dispatch.
 #include "script/command_processor.hpp"
 
+#include <thread>
+
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text_file.hpp"
@@ -64,7 +66,7 @@ bool ZyCommandProcessor::PostCommandText(std::u16string_view text, const PostOpt
     if (space == std::u16string_view::npos) space = text.size();
     record.delay = ToInt(text.substr(1, space - 1));
     record.text.assign(text.substr(space));
-  } else if (options.immediate) {
+  } else if (options.immediate && std::this_thread::get_id() == m_mainThread) {
     RunText(text);
     return true;
   } else {

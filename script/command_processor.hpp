@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "script/command_call.hpp"
@@ -25,7 +26,9 @@ namespace zy {
 
 struct PostOptions {
   int32_t delay = 0;
-  bool immediate = false;  // run now on the calling thread (main thread only)
+  // Run now. Only the thread that built the processor reads statements; a
+  // request from another thread is queued instead.
+  bool immediate = false;
   std::span<const uint8_t> payload = {};
   PendingAnchor anchor = 0;
   bool atFront = false;
@@ -95,6 +98,7 @@ class ZyCommandProcessor : public ZyInterpreter {
   void RegisterMacroCommands();
 
   const CommandClocks& m_clocks;
+  const std::thread::id m_mainThread = std::this_thread::get_id();
   std::array<NameIdMap, static_cast<size_t>(KeywordMap::kCount)> m_keywordMaps;
   std::array<CommandHandler, kHandlerSlots> m_handlers;
   PendingQueue m_pending;

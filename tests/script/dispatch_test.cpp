@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text.hpp"
@@ -147,6 +148,27 @@ TEST_F(DispatchTest, SetUseApostropheStateAppliesToLaterStatements) {
   processor.RunText(u"SetUseApostropheState(false) Log(\"it's\")");
   EXPECT_FALSE(processor.UseApostrophe());
   EXPECT_EQ(log.Lines(), (Lines{u"it's", u"it\"s"}));
+}
+
+}  // namespace
+}  // namespace zy
+
+namespace zy {
+namespace {
+
+// Statements are read only on the thread that owns the processor: an
+// immediate post from another thread waits in the queue for that thread.
+TEST(ImmediatePostTest, OtherThreadsQueueInsteadOfRunning) {
+  ManualCommandClocks clocks;
+  ZyCommandProcessor processor(clocks);
+  int runs = 0;
+  processor.RegisterHandler(u"SetFov", [&runs](const CommandCall&) { ++runs; });
+  std::thread worker([&] { processor.PostCommandText(u"SetFov(1)", {.immediate = true}); });
+  worker.join();
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(processor.Pending().Size(), 1u);
+  processor.ProcessPendingCommands(10);
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
