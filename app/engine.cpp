@@ -6,6 +6,7 @@
 
 #include "app/app_commands.hpp"
 #include "app/utility_commands.hpp"
+#include "assets/asset_commands.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
@@ -75,8 +76,26 @@ void ZyEngine::CreateSubsystems(uint32_t depth) {
   m_downloadManager = std::make_unique<ZyDownloadManager>();
   m_commands = std::make_unique<ZyCommandProcessor>(m_stateManager->Timing(), m_clock);
   m_uiTheme = std::make_unique<ZyUiTheme>();
+  CreateAssetSystem();
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
+}
+
+// Scripts are read like any engine data: from the file bin when it holds
+// them, else from the loose file.
+void ZyEngine::CreateAssetSystem() {
+  m_assets = std::make_unique<AssetSystem>(m_folders.assets);
+  if (m_folders.useFileBins) m_assets->EnableFileBin();
+  RegisterAssetCommands(*m_commands, *m_assets);
+  m_commands->SetScriptFileReader(
+      [this](std::u16string_view path) -> std::optional<std::vector<std::u16string>> {
+        if (!m_assets) return std::nullopt;
+        return m_assets->ReadScriptLines(path);
+      });
+}
+
+PostText ZyEngine::CommandPoster() {
+  return [this](std::u16string_view text) { m_commands->PostCommandText(text); };
 }
 
 void ZyEngine::SetFolders() {
@@ -115,10 +134,10 @@ void ZyEngine::Tick() {
     ApplyClearColor(previewing ? m_stateManager->previewClearColor
                                : m_stateManager->sceneClearColor);
   }
-  // Awaited bins and their download progress join here with the file bins.
+  FrameTiming& timing = m_stateManager->Timing();
+  m_assets->CheckAwaitedBin(CommandPoster(), timing.GameClockMs(), m_clock.NowMs());
 
   std::unique_lock<std::recursive_mutex> world_lock(WorldLock());
-  FrameTiming& timing = m_stateManager->Timing();
   timing.AdvanceClocks(m_clock.NowMs());
   m_commands->ProcessPendingCommands(ZyCommandProcessor::kTickCommandLimit);
   m_input->Update();
@@ -141,6 +160,7 @@ void ZyEngine::CopyCameraToRenderer() {
 // Drawing starts only after the world lock is released, so the physics step
 // can run while the frame is drawn.
 void ZyEngine::RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock) {
+  m_assets->StepLoadBatch(CommandPoster());
   world_lock.unlock();
   if (m_surface) DrawBasicFrame(*m_surface);
 }
@@ -161,6 +181,7 @@ void ZyEngine::Shutdown() {
   LogLine(u"Processing close scripts");
   if (!m_commands->CloseScript().empty()) m_commands->RunFirstCommand(m_commands->CloseScript());
   LogLine(u"deleting async loader is in process before other objects");
+  m_assets->CancelLoadBatch();
   LogLine(u"deleting supported resolutions");
   SetSupportedResolutions({});
   LogLine(u"deleting m_musicInterface");
@@ -184,6 +205,7 @@ void ZyEngine::Shutdown() {
   m_particleSystemDB.reset();
   LogLine(u"deleting m_stateManager");
   m_stateManager.reset();
+  m_assets.reset();  // the file-bin store went with the state manager
   LogLine(u"deleting m_downloadManager");
   m_downloadManager.reset();
   LogLine(u"deleting m_commands");

@@ -11,6 +11,7 @@
 
 #include "app/display_mode_choice.hpp"
 #include "app/input_layer.hpp"
+#include "assets/asset_system.hpp"
 #include "assets/download_manager.hpp"
 #include "audio/music.hpp"
 #include "net/client_db.hpp"
@@ -61,6 +62,7 @@ class ZyEngine {
   void SetInputLayer(std::unique_ptr<InputLayer> input) { m_input = std::move(input); }
   bool QuitRequested() const { return m_commands && m_commands->QuitRequested(); }
   ZyPhysicsProcessor* PhysicsProcessor() { return m_physicsProcessor.get(); }
+  AssetSystem& Assets() { return *m_assets; }
 
   void SetSupportedResolutions(std::vector<SupportedResolution> list);
   std::vector<SupportedResolution> SupportedResolutions() const;
@@ -70,6 +72,8 @@ class ZyEngine {
 
  private:
   void CreateSubsystems(uint32_t depth);
+  void CreateAssetSystem();
+  PostText CommandPoster();
   void SetFolders();
   void PostCapabilities();
   void CopyCameraToRenderer();
@@ -94,6 +98,7 @@ class ZyEngine {
   std::unique_ptr<ZyMusic> m_musicInterface;
   std::unique_ptr<ZyParticleSystemDB> m_particleSystemDB;
   std::unique_ptr<ZyDownloadManager> m_downloadManager;
+  std::unique_ptr<AssetSystem> m_assets;  // file bin, load batch
   std::unique_ptr<ZyClientDB> m_clientDB;
   std::unique_ptr<ZyServerDB> m_serverDB;
 

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
+  libzip-dev zlib1g-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 

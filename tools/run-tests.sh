@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: a
 # normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
-# End-to-end tests run the real client under a virtual display.
+# End-to-end tests run the real client under a virtual display. Last, the
+# libFuzzer targets are built with clang and each runs a short smoke session.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 jobs="$(nproc)"
+
+# Only the fuzz targets are built in their folder; crash inputs land there.
+run_fuzz_smoke() {
+  local dir="$root/build-fuzz"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_seeds
+  local corpus
+  corpus="$(mktemp -d)"
+  "$dir/tests/fuzz/zy_fuzz_seeds" "$corpus"
+  local status=0
+  "$dir/tests/fuzz/zy_fuzz_file_io" -runs=5000 -artifact_prefix="$dir/" "$corpus/file_io" || status=$?
+  if [ "$status" -eq 0 ]; then
+    "$dir/tests/fuzz/zy_fuzz_zip_bin" -runs=5000 -artifact_prefix="$dir/" \
+      -dict="$root/tests/fuzz/zip.dict" "$corpus/zip_bin" || status=$?
+  fi
+  rm -rf "$corpus"
+  return "$status"
+}
 
 run_suite() {
   local dir="$1"
@@ -26,3 +46,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+echo "== fuzz targets (smoke runs)"
+run_fuzz_smoke

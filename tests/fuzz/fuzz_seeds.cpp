@@ -1,0 +1,46 @@
+// Writes the seed inputs of the fuzz targets into a folder: small ZIP
+// archives made with libzip (stored, deflated, folders, mixed case, empty
+// entries) and record streams, so short runs start from valid data.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/byte_writer.hpp"
+#include "assets/zip_writer.hpp"
+
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Records() {
+  zy::ByteWriter w;
+  w.WriteByte(4);
+  w.WriteText(u"Node");
+  w.WriteByte(0);
+  w.WriteInt32(-7);
+  w.WriteByte(3);
+  w.WriteFloat(0.5f);
+  w.WriteByte(1);
+  w.WriteInt16(12);
+  return {w.Bytes().begin(), w.Bytes().end()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::filesystem::path out = argv[1];
+  using zy::testing::MakeZip;
+  Write(out / "zip_bin" / "mixed.zip",
+        MakeZip({{"Models/Ship.DVB", std::string(300, 's')},
+                 {"scripts/", ""},
+                 {"scripts/start.scp", "Log(x)\r\n", false},
+                 {"empty.bin", ""}}));
+  Write(out / "zip_bin" / "one.zip", MakeZip({{"a", "abcabcabcabc"}}));
+  Write(out / "file_io" / "records.bin", Records());
+  Write(out / "file_io" / "lines.txt", "\xEF\xBB\xBFline one\r\nline two\rthree\n");
+  return 0;
+}
