@@ -7,6 +7,7 @@
 
 #include "assets/byte_writer.hpp"
 #include "assets/zip_writer.hpp"
+#include "fuzz/scene_record_inputs.hpp"
 
 namespace {
 
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
   Write(out / "zip_bin" / "one.zip", MakeZip({{"a", "abcabcabcabc"}}));
   Write(out / "file_io" / "records.bin", Records());
   Write(out / "file_io" / "lines.txt", "\xEF\xBB\xBFline one\r\nline two\rthree\n");
+  zy::fuzz::WriteSceneRecordSeeds(out / "scene_records");
   return 0;
 }
