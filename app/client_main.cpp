@@ -12,6 +12,9 @@
 #include "platform/message_box.hpp"
 #include "platform/paths.hpp"
 #include "platform/window.hpp"
+#include "render/epoxy_gl_api.hpp"
+#include "render/render_device.hpp"
+#include "render/sdl_swap_interval.hpp"
 
 namespace zy {
 namespace {
@@ -52,16 +55,26 @@ bool ConfirmFullscreen(StartupSettings& settings, const DisplayMode& mode) {
   return true;
 }
 
+// The window's GL context, probed by the render device; null when there is
+// none or it renders in software.
+std::unique_ptr<RenderDevice> CreateRenderDevice(PlatformWindow& window) {
+  if (!window.CreateGLContext()) return nullptr;
+  auto device = std::make_unique<RenderDevice>(std::make_unique<EpoxyGlApi>(), SdlSetSwapInterval);
+  if (!device->InitRenderSurface(window)) return nullptr;
+  return device;
+}
+
 bool StartEngine(ZyEngine& engine, PlatformWindow& window, const StartupSettings& settings,
                  const std::u16string& user_folder) {
-  if (!window.CreateGLContext()) {
+  std::unique_ptr<RenderDevice> device = CreateRenderDevice(window);
+  if (!device) {
     LogLine(u"InitRenderSurface failed");
     ShowMessage(u"ERROR", kNoOpenGl, MessageIcon::kWarning);
     return false;
   }
   EngineFolders folders;
   folders.user = user_folder;
-  if (!engine.Initialize(&window, settings.depth, folders)) {
+  if (!engine.Initialize(std::move(device), settings.depth, folders)) {
     LogLine(u"Cannot initialize openGL hardware");
     ShowMessage(u"ERROR", kNoOpenGl, MessageIcon::kWarning);
     return false;

@@ -2,15 +2,15 @@
 // the tick, and the logged shutdown.
 #include "app/engine.hpp"
 
-#include <epoxy/gl.h>
-
 #include "app/app_commands.hpp"
 #include "app/utility_commands.hpp"
 #include "assets/asset_commands.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
-#include "render/render_caps.hpp"
+#include "render/basic_frame.hpp"
+#include "render/render_commands.hpp"
+#include "render/texture_setup.hpp"
 
 namespace zy {
 namespace {
@@ -26,19 +26,18 @@ ZyEngine::ZyEngine(Clock& clock) : m_clock(clock), m_input(std::make_unique<Inpu
 
 ZyEngine::~ZyEngine() { Shutdown(); }
 
-bool ZyEngine::Initialize(GLSurface* surface, uint32_t depth, const EngineFolders& folders) {
-  if (surface && !GLAvailable()) {
+bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
+                          const EngineFolders& folders) {
+  if (!device) device = RenderDevice::Headless();
+  if (!device->HardwareAccelerated()) {
     LogLine(u"No OpenGL hardware found, cannot initialize");
     return false;
   }
-  m_surface = surface;
   m_folders = folders;
-  CreateSubsystems(depth);
+  CreateSubsystems(std::move(device), depth);
   SetFolders();
-  if (m_surface) {
-    glViewport(0, 0, m_surface->ClientWidth(), m_surface->ClientHeight());
-    glClearDepth(1.0);
-  }
+  m_stateManager->Projection().ViewportFull();
+  m_stateManager->Gl().ClearDepth(1.0);
   PostCapabilities();
   if (!folders.downloadBase.empty()) m_downloadManager->SetBaseAddress(folders.downloadBase);
   if (!m_physicsProcessor) {
@@ -53,18 +52,18 @@ bool ZyEngine::Initialize(GLSurface* surface, uint32_t depth, const EngineFolder
   return true;
 }
 
-void ZyEngine::CreateSubsystems(uint32_t depth) {
-  m_stateManager = std::make_unique<ZyStateManager>(m_clock.NowMs());
+void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth) {
+  const GLSurface* surface = device->Surface();
+  m_stateManager = std::make_unique<ZyStateManager>(std::move(device), m_clock.NowMs());
   m_stateManager->colorDepth = depth;
-  if (m_surface) {
-    m_stateManager->screenWidth = m_surface->ClientWidth();
-    m_stateManager->screenHeight = m_surface->ClientHeight();
-    m_screen = {uint32_t(m_stateManager->screenWidth), uint32_t(m_stateManager->screenHeight), depth};
+  if (surface) {
+    m_stateManager->SetScreenSize(surface->ClientWidth(), surface->ClientHeight());
+    m_screen = {uint32_t(surface->ClientWidth()), uint32_t(surface->ClientHeight()), depth};
   }
   m_stateManager->assetFolder = m_folders.assets;
   m_stateManager->imageFolder = m_folders.images;
   m_previewMatrix = kIdentity16;
-  m_stateManager->cameraTransform = m_previewMatrix;
+  m_stateManager->SetCameraTransform(m_previewMatrix);
 
   m_clientDB = std::make_unique<ZyClientDB>();
   m_serverDB = std::make_unique<ZyServerDB>();
@@ -77,6 +76,10 @@ void ZyEngine::CreateSubsystems(uint32_t depth) {
   m_commands = std::make_unique<ZyCommandProcessor>(m_stateManager->Timing(), m_clock);
   m_uiTheme = std::make_unique<ZyUiTheme>();
   CreateAssetSystem();
+  RegisterRenderCommands(*m_commands, *m_stateManager);
+  m_textureDB = std::make_unique<ZyTextureDB>(m_stateManager->Gl(), m_stateManager->Cache(),
+                                              m_stateManager->Device().Caps());
+  ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
 }
@@ -111,17 +114,20 @@ void ZyEngine::SetFolders() {
 // start-up script. The vendor text is set directly: it may hold commas
 // ("VMware, Inc.") that would split a command's arguments.
 void ZyEngine::PostCapabilities() {
-  const RenderCaps caps = m_surface ? ProbeRenderCaps() : RenderCaps{};
+  const RenderDevice& device = m_stateManager->Device();
+  const RenderCaps& caps = device.Caps();
   auto flag = [](bool on) { return on ? u"1)" : u"0)"; };
   ZyCommandProcessor& c = *m_commands;
-  c.PostCommandText(std::u16string(u"AddDynInt(CAP_renderTargetSupport,") + flag(caps.renderTargets));
+  c.PostCommandText(std::u16string(u"AddDynInt(CAP_renderTargetSupport,") +
+                    flag(caps.framebufferObjects));
   c.PostCommandText(std::u16string(u"AddDynInt(CAP_ShaderInterfaceAvail,") + flag(caps.shaders));
-  c.PostCommandText(std::u16string(u"AddDynInt(CAP_multiSampleSupport,") + flag(caps.multiSample));
+  c.PostCommandText(std::u16string(u"AddDynInt(CAP_multiSampleSupport,") +
+                    flag(caps.multisampleRenderBuffers));
   c.PostCommandText(u"AddDynString(Hardware,Unknown)");
   const std::u16string size = FormatInt(caps.maxTextureSize);
   c.PostCommandText(u"AddDynString(CAP_TEXTURESIZE," + size + u")");
   c.PostCommandText(u"AddDynString(CAP_MaxTextureSize," + size + u")");
-  c.DynValues().AddString(u"CAP_Vendor", caps.vendor);
+  c.DynValues().AddString(u"CAP_Vendor", device.Vendor());
   c.PostCommandText(
       u"UICreateText(UI_PROGRESSGLOBAL,NOPARENT,Initializing,0,0,350,0.0,1.0,1.0,1.0) "
       u"UISetPosition(UI_PROGRESSGLOBAL,BOTTOMRIGHT,0)");
@@ -130,10 +136,7 @@ void ZyEngine::PostCapabilities() {
 void ZyEngine::Tick() {
   if (!m_initialized || m_shutDown) return;
   const bool previewing = m_visualDB->PreviewUid() > 0 || m_particleSystemDB->HasPreview();
-  if (m_surface) {
-    ApplyClearColor(previewing ? m_stateManager->previewClearColor
-                               : m_stateManager->sceneClearColor);
-  }
+  m_stateManager->ApplyClearColor(previewing);
   FrameTiming& timing = m_stateManager->Timing();
   m_assets->CheckAwaitedBin(CommandPoster(), timing.GameClockMs(), m_clock.NowMs());
 
@@ -141,7 +144,7 @@ void ZyEngine::Tick() {
   timing.AdvanceClocks(m_clock.NowMs());
   m_commands->ProcessPendingCommands(ZyCommandProcessor::kTickCommandLimit);
   m_input->Update();
-  timing.CountFrame();
+  m_stateManager->BeginFrame();
   // The controlled entity's animations join here with the input handler.
   CopyCameraToRenderer();
   // Sound updates join here with the sound system.
@@ -154,7 +157,7 @@ void ZyEngine::CopyCameraToRenderer() {
     std::lock_guard<std::mutex> lock(m_stateManager->cameraLock);
     camera = m_stateManager->cameraMatrix;
   }
-  m_stateManager->cameraTransform = camera;
+  m_stateManager->SetCameraTransform(camera);
 }
 
 // Drawing starts only after the world lock is released, so the physics step
@@ -162,7 +165,7 @@ void ZyEngine::CopyCameraToRenderer() {
 void ZyEngine::RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock) {
   m_assets->StepLoadBatch(CommandPoster());
   world_lock.unlock();
-  if (m_surface) DrawBasicFrame(*m_surface);
+  DrawBasicFrame(*m_stateManager);
 }
 
 void ZyEngine::SetSupportedResolutions(std::vector<SupportedResolution> list) {
@@ -204,6 +207,8 @@ void ZyEngine::Shutdown() {
   LogLine(u"deleting m_particleSystemDB");
   m_particleSystemDB.reset();
   LogLine(u"deleting m_stateManager");
+  DisconnectTextureDB(*m_assets);
+  m_textureDB.reset();
   m_stateManager.reset();
   m_assets.reset();  // the file-bin store went with the state manager
   LogLine(u"deleting m_downloadManager");

@@ -16,9 +16,10 @@
 #include "audio/music.hpp"
 #include "net/client_db.hpp"
 #include "platform/clock.hpp"
-#include "platform/gl_surface.hpp"
+#include "render/render_device.hpp"
 #include "render/scene.hpp"
 #include "render/state_manager.hpp"
+#include "render/texture_db.hpp"
 #include "scene/entity_world.hpp"
 #include "scene/particle_system_db.hpp"
 #include "scene/visual_db.hpp"
@@ -47,8 +48,10 @@ class ZyEngine {
   ZyEngine(const ZyEngine&) = delete;
   ZyEngine& operator=(const ZyEngine&) = delete;
 
-  // Builds the subsystems on the surface (null: no drawing, as in tests).
-  bool Initialize(GLSurface* surface, uint32_t depth, const EngineFolders& folders);
+  // Builds the subsystems on the render device, whose surface is set up
+  // (null: a headless device that only records GL calls, as in tests).
+  bool Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
+                  const EngineFolders& folders);
   // One engine tick: commands, input, hand-over to rendering, the frame.
   void Tick();
   // Runs the close script's first command, then takes everything down.
@@ -56,6 +59,7 @@ class ZyEngine {
 
   ZyCommandProcessor& Commands() { return *m_commands; }
   ZyStateManager& StateManager() { return *m_stateManager; }
+  ZyTextureDB& Textures() { return *m_textureDB; }
   FrameTiming& Timing() { return m_stateManager->Timing(); }
   Clock& EngineClock() { return m_clock; }
   InputLayer& Input() { return *m_input; }
@@ -71,7 +75,7 @@ class ZyEngine {
   const std::u16string& UserFolder() const { return m_folders.user; }
 
  private:
-  void CreateSubsystems(uint32_t depth);
+  void CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth);
   void CreateAssetSystem();
   PostText CommandPoster();
   void SetFolders();
@@ -81,7 +85,6 @@ class ZyEngine {
   std::recursive_mutex& WorldLock() { return m_physicsProcessor->WorldLock(); }
 
   Clock& m_clock;
-  GLSurface* m_surface = nullptr;
   EngineFolders m_folders;
   DisplayMode m_screen;
   Matrix16 m_previewMatrix = kIdentity16;
@@ -89,6 +92,7 @@ class ZyEngine {
 
   std::unique_ptr<ZyUiTheme> m_uiTheme;
   std::unique_ptr<ZyStateManager> m_stateManager;
+  std::unique_ptr<ZyTextureDB> m_textureDB;  // beside the state manager; goes before it
   std::unique_ptr<ZyScene> m_scene;
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;

@@ -1,16 +1,14 @@
-// Minimal frame: clear and swap.
+// Minimal frame: clear, present.
 #include "render/basic_frame.hpp"
 
-#include <epoxy/gl.h>
+#include "render/state_manager.hpp"
 
 namespace zy {
 
-void ApplyClearColor(const ClearColor& color) { glClearColor(color.r, color.g, color.b, color.a); }
-
-void DrawBasicFrame(GLSurface& surface) {
-  glViewport(0, 0, surface.ClientWidth(), surface.ClientHeight());
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  surface.SwapBuffers();
+void DrawBasicFrame(ZyStateManager& state) {
+  state.Projection().ViewportFull();
+  state.Gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  state.PresentFrame();
 }
 
 }  // namespace zy

@@ -1,16 +1,12 @@
-// The frame drawn while no scene renderer is attached: the clear colour,
-// then the swap.
+// The frame drawn while no scene renderer is attached: the full viewport,
+// the clear with the colour the tick applied, then the frame's end
+// (screenshots, swap).
 #pragma once
-
-#include "platform/gl_surface.hpp"
 
 namespace zy {
 
-struct ClearColor {
-  float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
-};
+class ZyStateManager;
 
-void ApplyClearColor(const ClearColor& color);
-void DrawBasicFrame(GLSurface& surface);
+void DrawBasicFrame(ZyStateManager& state);
 
 }  // namespace zy

@@ -202,7 +202,7 @@ const std::vector<NameIdEntry>& ClientCommandNames() {
       {u"SetWldSortHint", 525}, {u"EntityWayPointToDynMap", 526},
       {u"MergeVBuffersByTexture", 527}, {u"InListResolutionData", 528},
       {u"WriteAutoStartCfg", 529}, {u"AutoStartCfgToDyn", 530}, {u"EntityToEntityDist", 531},
-      {u"RemoveColorComponent", 532},
+      {u"RemoveColorComponent", 532}, {u"SaveScreenshot", 533},
   };
   return names;
 }

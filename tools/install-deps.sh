@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-image-dev libepoxy-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev
   clang libclang-rt-14-dev

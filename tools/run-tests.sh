@@ -13,7 +13,8 @@ run_fuzz_smoke() {
   local dir="$root/build-fuzz"
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records zy_fuzz_seeds
+  cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records \
+    zy_fuzz_texture zy_fuzz_seeds
   local corpus
   corpus="$(mktemp -d)"
   "$dir/tests/fuzz/zy_fuzz_seeds" "$corpus"
@@ -26,6 +27,10 @@ run_fuzz_smoke() {
   if [ "$status" -eq 0 ]; then
     "$dir/tests/fuzz/zy_fuzz_scene_records" -runs=5000 -artifact_prefix="$dir/" \
       "$corpus/scene_records" || status=$?
+  fi
+  if [ "$status" -eq 0 ]; then
+    "$dir/tests/fuzz/zy_fuzz_texture" -runs=5000 -artifact_prefix="$dir/" \
+      "$corpus/texture" || status=$?
   fi
   rm -rf "$corpus"
   return "$status"

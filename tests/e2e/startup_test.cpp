@@ -33,7 +33,7 @@ TEST_F(StartupTest, RunsStartupScriptAndQuits) {
   EXPECT_LT(run.LineIndex("RunStartupScript Processing file::start.scp"),
             run.LineIndex("Helloworld"));
   EXPECT_TRUE(run.HasLine("abc"));
-  EXPECT_EQ(run.logLines.front(), "Unicode character size: 2") << "log emptied once per run";
+  EXPECT_EQ(run.logLines.front(), "InitRenderSurface:Success") << "log emptied once per run";
 }
 
 TEST_F(StartupTest, BadCommandTextIsLoggedAndTheRestRuns) {

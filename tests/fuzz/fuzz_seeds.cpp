@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets into a folder: small ZIP
 // archives made with libzip (stored, deflated, folders, mixed case, empty
-// entries) and record streams, so short runs start from valid data.
+// entries), record streams and small images, so short runs start from
+// valid data.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "assets/byte_writer.hpp"
 #include "assets/zip_writer.hpp"
 #include "fuzz/scene_record_inputs.hpp"
+#include "fuzz/texture_inputs.hpp"
 
 namespace {
 
@@ -44,5 +46,6 @@ int main(int argc, char** argv) {
   Write(out / "file_io" / "records.bin", Records());
   Write(out / "file_io" / "lines.txt", "\xEF\xBB\xBFline one\r\nline two\rthree\n");
   zy::fuzz::WriteSceneRecordSeeds(out / "scene_records");
+  zy::fuzz::WriteTextureSeeds(out / "texture");
   return 0;
 }

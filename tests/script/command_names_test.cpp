@@ -19,10 +19,13 @@ using testing::ProcessorTest;
 
 class CommandRegistryTest : public ProcessorTest {};
 
+// Identifiers after kLastClientCommandId are commands this client added.
+constexpr int kLastAddedCommandId = 533;  // SaveScreenshot
+
 TEST_F(CommandRegistryTest, HoldsEveryIdentifierOnce) {
   const auto& names = ClientCommandNames();
-  EXPECT_EQ(names.size(), 538u);
-  EXPECT_EQ(processor.CommandMap().Size(), 538u);
+  EXPECT_EQ(names.size(), 539u);
+  EXPECT_EQ(processor.CommandMap().Size(), 539u);
 
   std::set<std::u16string_view> distinct;
   std::map<int, int> per_id;
@@ -33,11 +36,11 @@ TEST_F(CommandRegistryTest, HoldsEveryIdentifierOnce) {
     // shadows it).
     EXPECT_EQ(processor.CommandMap().LookupId(entry.name), entry.id);
   }
-  for (int id = 1; id <= kLastClientCommandId; ++id) {
+  for (int id = 1; id <= kLastAddedCommandId; ++id) {
     EXPECT_FALSE(processor.CommandMap().LookupName(id).empty()) << id;
   }
   EXPECT_EQ(per_id.begin()->first, 1);
-  EXPECT_EQ(per_id.rbegin()->first, kLastClientCommandId);
+  EXPECT_EQ(per_id.rbegin()->first, kLastAddedCommandId);
 
   std::set<int> doubled;
   for (const auto& [id, count] : per_id) {
@@ -88,6 +91,7 @@ TEST_F(CommandRegistryTest, KnownNamesAndIdentifiers) {
       {u"ToolsDirToDyn", 498},
       {u"InListResolutionData", 528},
       {u"RemoveColorComponent", 532},
+      {u"SaveScreenshot", 533},
   };
   for (const auto& [name, id] : pairs) {
     EXPECT_EQ(processor.CommandMap().LookupId(name), id) << Utf16ToUtf8(name);

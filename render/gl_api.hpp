@@ -1,0 +1,78 @@
+// The OpenGL entry points the engine calls, as one abstract class, so that
+// GL state code can run against a recording fake in tests. The real
+// implementation forwards to libepoxy (epoxy_gl_api.hpp); RecordingGlApi
+// (recording_gl_api.hpp) records. Add an entry point in all three places.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace zy {
+
+class GlApi {
+ public:
+  virtual ~GlApi() = default;
+
+  // Queries
+  virtual const char* GetString(GLenum name) = 0;
+  virtual void GetIntegerv(GLenum pname, GLint* data) = 0;
+  virtual void GetFloatv(GLenum pname, GLfloat* data) = 0;
+
+  // Switches and hints
+  virtual void Enable(GLenum cap) = 0;
+  virtual void Disable(GLenum cap) = 0;
+  virtual void Hint(GLenum target, GLenum mode) = 0;
+
+  // Fragment and polygon state
+  virtual void BlendFunc(GLenum sfactor, GLenum dfactor) = 0;
+  virtual void AlphaFunc(GLenum func, GLfloat ref) = 0;
+  virtual void DepthFunc(GLenum func) = 0;
+  virtual void CullFace(GLenum mode) = 0;
+  virtual void PolygonMode(GLenum face, GLenum mode) = 0;
+  virtual void ShadeModel(GLenum mode) = 0;
+  virtual void LineWidth(GLfloat width) = 0;
+  virtual void ColorMaterial(GLenum face, GLenum mode) = 0;
+
+  // Texture units and textures
+  virtual void ActiveTexture(GLenum texture) = 0;
+  virtual void TexEnvi(GLenum target, GLenum pname, GLint param) = 0;
+  virtual void TexEnvf(GLenum target, GLenum pname, GLfloat param) = 0;
+  virtual void BindTexture(GLenum target, GLuint texture) = 0;
+  virtual void GenTextures(GLsizei n, GLuint* textures) = 0;
+  virtual void DeleteTextures(GLsizei n, const GLuint* textures) = 0;
+  virtual void TexParameteri(GLenum target, GLenum pname, GLint param) = 0;
+  virtual void TexParameterf(GLenum target, GLenum pname, GLfloat param) = 0;
+  virtual void TexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width,
+                          GLsizei height, GLint border, GLenum format, GLenum type,
+                          const void* pixels) = 0;
+  virtual void GenerateMipmap(GLenum target) = 0;
+
+  // Buffer objects
+  virtual void BindBuffer(GLenum target, GLuint buffer) = 0;
+
+  // Materials, lights and fog
+  virtual void Materialf(GLenum face, GLenum pname, GLfloat param) = 0;
+  virtual void Materialfv(GLenum face, GLenum pname, const GLfloat* params) = 0;
+  virtual void Lightf(GLenum light, GLenum pname, GLfloat param) = 0;
+  virtual void Lightfv(GLenum light, GLenum pname, const GLfloat* params) = 0;
+  virtual void LightModelfv(GLenum pname, const GLfloat* params) = 0;
+  virtual void Fogi(GLenum pname, GLint param) = 0;
+  virtual void Fogf(GLenum pname, GLfloat param) = 0;
+  virtual void Fogfv(GLenum pname, const GLfloat* params) = 0;
+
+  // Matrices and viewport
+  virtual void MatrixMode(GLenum mode) = 0;
+  virtual void LoadIdentity() = 0;
+  virtual void LoadMatrixf(const GLfloat* m) = 0;
+  virtual void Viewport(GLint x, GLint y, GLsizei width, GLsizei height) = 0;
+
+  // Frame buffer
+  virtual void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) = 0;
+  virtual void ClearDepth(GLdouble depth) = 0;
+  virtual void Clear(GLbitfield mask) = 0;
+  virtual void ReadBuffer(GLenum mode) = 0;
+  virtual void PixelStorei(GLenum pname, GLint param) = 0;
+  virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                          GLenum type, void* pixels) = 0;
+};
+
+}  // namespace zy
