@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "assets/zip_writer.hpp"
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 
 namespace zy::e2e {
 namespace {
 
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public ClientTest {
  protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script, const ClientRunOptions& options = {}) {
-    m_run = RunClientScript(script, options);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
   std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
     std::vector<std::string> found;
     for (const auto& line : m_run.logLines) {
@@ -36,7 +24,6 @@ class AssetsTest : public ::testing::Test {
     }
     return found;
   }
-  ClientRun m_run;
 };
 
 TEST_F(AssetsTest, ScriptInsideAFileBinRunsAheadOfALooseFile) {

@@ -7,27 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 
 namespace zy::e2e {
 namespace {
 
-class LifecycleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script) {
-    m_run = RunClientScript(script);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
-  ClientRun m_run;
-};
+class LifecycleTest : public ClientTest {};
 
 TEST_F(LifecycleTest, CapabilityValuesAreReadableFromTheStartupScript) {
   const auto& run = Run(

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 
 namespace zy::e2e {
 namespace {
@@ -53,26 +53,13 @@ class DecodedImage {
   return ::testing::AssertionSuccess();
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ClientTest {
  protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script) {
-    m_run = RunClientScript(script);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
   // The log line that follows `line`, or empty.
   std::string LineAfter(const std::string& line) const {
     const int i = m_run.LineIndex(line);
     return i >= 0 && i + 1 < int(m_run.logLines.size()) ? m_run.logLines[i + 1] : "";
   }
-  ClientRun m_run;
 };
 
 TEST_F(RenderTest, CapabilityValuesMatchWhatTheProbeLogged) {

@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 
 namespace zy::e2e {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class ScriptLanguageTest : public ::testing::Test {
+class ScriptLanguageTest : public ClientTest {
  protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script) {
-    m_run = RunClientScript(script);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
   // The lines that follow the line `marker`, as many as `expected` holds.
   void ExpectAfter(const std::string& marker, const Lines& expected) {
     const int start = m_run.LineIndex(marker);
@@ -38,7 +26,6 @@ class ScriptLanguageTest : public ::testing::Test {
     const Lines actual(begin, begin + std::min(available, expected.size()));
     EXPECT_EQ(actual, expected) << m_run.log;
   }
-  ClientRun m_run;
 };
 
 TEST_F(ScriptLanguageTest, ConditionsAndLoops) {

@@ -5,27 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 
 namespace zy::e2e {
 namespace {
 
-class StartupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script, const ClientRunOptions& options = {}) {
-    m_run = RunClientScript(script, options);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
-  ClientRun m_run;
-};
+class StartupTest : public ClientTest {};
 
 TEST_F(StartupTest, RunsStartupScriptAndQuits) {
   const auto& run = Run("Log(Hello, world)\nLog(a,b,c)\nLog()\nQuitApp()\n");

@@ -15,7 +15,7 @@
 
 #include "assets/file_bin.hpp"
 #include "assets/zip_writer.hpp"
-#include "e2e/client_runner.hpp"
+#include "e2e/client_test.hpp"
 #include "platform/scratch_folder.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
@@ -33,22 +33,7 @@ using testing::Rgba8;
 using testing::SolidImage;
 using testing::TestImage;
 
-class TextureClientTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display (run the suite under Xvfb)";
-  }
-  void TearDown() override {
-    if (!m_run.folder.empty() && !HasFailure()) std::filesystem::remove_all(m_run.folder);
-  }
-  const ClientRun& Run(const std::string& script, const ClientRunOptions& options) {
-    m_run = RunClientScript(script, options);
-    EXPECT_FALSE(m_run.timedOut) << m_run.log;
-    EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
-    return m_run;
-  }
-  ClientRun m_run;
-};
+class TextureClientTest : public ClientTest {};
 
 // A texture that loaded is there to delete; "DeleteTexture cannot find
 // texture" shows one that did not. The client's textures have one level:
