@@ -13,29 +13,12 @@
 #include "app/input_layer.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
+#include "support/captured_log.hpp"
 #include "platform/scratch_folder.hpp"
 #include "platform/text.hpp"
 
 namespace zy::testing {
 
-// Routes the engine log into memory for the lifetime of the object.
-class CapturedLog {
- public:
-  CapturedLog() : m_scope(&m_sink) {}
-  std::vector<std::u16string> Lines() const { return m_sink.Lines(); }
-  bool Contains(std::u16string_view line) const { return m_sink.Contains(line); }
-  bool AnyStartsWith(std::u16string_view prefix) const {
-    for (const auto& line : m_sink.Lines()) {
-      if (line.starts_with(prefix)) return true;
-    }
-    return false;
-  }
-  void Clear() { m_sink.Empty(); }
-
- private:
-  MemoryLogSink m_sink;
-  ScopedLogSink m_scope;
-};
 
 // A fake clock that also records every sleep, so a yield (a sleep of 0) can
 // be told apart from no sleep at all.

@@ -11,26 +11,11 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/captured_log.hpp"
 
 namespace zy::testing {
 
-class AssetLog {
- public:
-  AssetLog() : m_scope(&m_sink) {}
-  std::vector<std::u16string> Lines() const { return m_sink.Lines(); }
-  bool Contains(std::u16string_view line) const { return m_sink.Contains(line); }
-  bool AnyStartsWith(std::u16string_view prefix) const {
-    for (const auto& line : m_sink.Lines()) {
-      if (line.starts_with(prefix)) return true;
-    }
-    return false;
-  }
-  void Clear() { m_sink.Empty(); }
-
- private:
-  MemoryLogSink m_sink;
-  ScopedLogSink m_scope;
-};
+using AssetLog = CapturedLog;
 
 // Polls until `done` holds or five seconds pass (a worker thread's progress).
 inline bool WaitUntil(const std::function<bool()>& done) {

@@ -11,22 +11,13 @@
 
 #include "platform/gl_surface.hpp"
 #include "platform/log.hpp"
+#include "support/captured_log.hpp"
 #include "render/recording_gl_api.hpp"
 #include "render/render_device.hpp"
 
 namespace zy::testing {
 
-class RenderLog {
- public:
-  RenderLog() : m_scope(&m_sink) {}
-  std::vector<std::u16string> Lines() const { return m_sink.Lines(); }
-  bool Contains(std::u16string_view line) const { return m_sink.Contains(line); }
-  void Clear() { m_sink.Empty(); }
-
- private:
-  MemoryLogSink m_sink;
-  ScopedLogSink m_scope;
-};
+using RenderLog = CapturedLog;
 
 // What the recording GL answers to the capability probe.
 struct FakeDriver {

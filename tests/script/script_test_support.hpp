@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/captured_log.hpp"
 #include "script/command_processor.hpp"
 
 namespace zy::testing {
 
-// Routes the engine log into memory for the lifetime of the object.
-class LogCapture {
- public:
-  LogCapture() : m_scope(&m_sink) {}
-  std::vector<std::u16string> Lines() const { return m_sink.Lines(); }
-  bool Contains(std::u16string_view line) const { return m_sink.Contains(line); }
-  void Clear() { m_sink.Empty(); }
-
- private:
-  MemoryLogSink m_sink;
-  ScopedLogSink m_scope;
-};
+using LogCapture = CapturedLog;
 
 struct RecordedCall {
   std::u16string name;
