@@ -11,7 +11,8 @@ jobs="$(nproc)"
 # Only the fuzz targets are built in their folder; crash inputs land there.
 run_fuzz_smoke() {
   local dir="$root/build-fuzz"
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
   cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records \
     zy_fuzz_texture zy_fuzz_seeds
@@ -49,7 +50,9 @@ echo "== tests"
 run_suite build
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-"$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_BENCH=OFF
+# -O1 with light debug info: what sanitizer reports need, and a quicker build.
+"$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
 echo "== tests (sanitizers)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
