@@ -88,4 +88,42 @@ void EpoxyGlApi::ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLe
   glReadPixels(x, y, width, height, format, type, pixels);
 }
 
+void EpoxyGlApi::GenBuffers(GLsizei n, GLuint* buffers) { glGenBuffers(n, buffers); }
+void EpoxyGlApi::DeleteBuffers(GLsizei n, const GLuint* buffers) { glDeleteBuffers(n, buffers); }
+void EpoxyGlApi::BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) { glBufferData(target, size, data, usage); }
+void EpoxyGlApi::BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) { glBufferSubData(target, offset, size, data); }
+
+void EpoxyGlApi::EnableClientState(GLenum array) { glEnableClientState(array); }
+void EpoxyGlApi::DisableClientState(GLenum array) { glDisableClientState(array); }
+void EpoxyGlApi::ClientActiveTexture(GLenum texture) { glClientActiveTexture(texture); }
+void EpoxyGlApi::VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { glVertexPointer(size, type, stride, pointer); }
+void EpoxyGlApi::NormalPointer(GLenum type, GLsizei stride, const void* pointer) { glNormalPointer(type, stride, pointer); }
+void EpoxyGlApi::ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { glColorPointer(size, type, stride, pointer); }
+void EpoxyGlApi::TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { glTexCoordPointer(size, type, stride, pointer); }
+void EpoxyGlApi::DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) { glDrawElements(mode, count, type, indices); }
+void EpoxyGlApi::DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) { glDrawRangeElements(mode, start, end, count, type, indices); }
+void EpoxyGlApi::DrawArrays(GLenum mode, GLint first, GLsizei count) { glDrawArrays(mode, first, count); }
+
+void EpoxyGlApi::PushMatrix() { glPushMatrix(); }
+void EpoxyGlApi::PopMatrix() { glPopMatrix(); }
+void EpoxyGlApi::MultMatrixf(const GLfloat* m) { glMultMatrixf(m); }
+void EpoxyGlApi::DepthMask(GLboolean flag) { glDepthMask(flag); }
+void EpoxyGlApi::ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) { glColorMask(r, g, b, a); }
+void EpoxyGlApi::PolygonOffset(GLfloat factor, GLfloat units) { glPolygonOffset(factor, units); }
+void EpoxyGlApi::Finish() { glFinish(); }
+void EpoxyGlApi::DrawBuffer(GLenum mode) { glDrawBuffer(mode); }
+
+void EpoxyGlApi::GenFramebuffers(GLsizei n, GLuint* framebuffers) { glGenFramebuffers(n, framebuffers); }
+void EpoxyGlApi::DeleteFramebuffers(GLsizei n, const GLuint* framebuffers) { glDeleteFramebuffers(n, framebuffers); }
+void EpoxyGlApi::BindFramebuffer(GLenum target, GLuint framebuffer) { glBindFramebuffer(target, framebuffer); }
+void EpoxyGlApi::FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) { glFramebufferTexture2D(target, attachment, textarget, texture, level); }
+GLenum EpoxyGlApi::CheckFramebufferStatus(GLenum target) { return glCheckFramebufferStatus(target); }
+void EpoxyGlApi::GenRenderbuffers(GLsizei n, GLuint* renderbuffers) { glGenRenderbuffers(n, renderbuffers); }
+void EpoxyGlApi::DeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) { glDeleteRenderbuffers(n, renderbuffers); }
+void EpoxyGlApi::BindRenderbuffer(GLenum target, GLuint renderbuffer) { glBindRenderbuffer(target, renderbuffer); }
+void EpoxyGlApi::RenderbufferStorage(GLenum target, GLenum internal_format, GLsizei width, GLsizei height) { glRenderbufferStorage(target, internal_format, width, height); }
+void EpoxyGlApi::RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) { glRenderbufferStorageMultisample(target, samples, internal_format, width, height); }
+void EpoxyGlApi::FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) { glFramebufferRenderbuffer(target, attachment, rb_target, renderbuffer); }
+void EpoxyGlApi::BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) { glBlitFramebuffer(src_x0, src_y0, src_x1, src_y1, dst_x0, dst_y0, dst_x1, dst_y1, mask, filter); }
+
 }  // namespace zy

@@ -61,6 +61,44 @@ class EpoxyGlApi : public GlApi {
   void PixelStorei(GLenum pname, GLint param) override;
   void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
                   void* pixels) override;
+
+  void GenBuffers(GLsizei n, GLuint* buffers) override;
+  void DeleteBuffers(GLsizei n, const GLuint* buffers) override;
+  void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  void BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) override;
+
+  void EnableClientState(GLenum array) override;
+  void DisableClientState(GLenum array) override;
+  void ClientActiveTexture(GLenum texture) override;
+  void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void NormalPointer(GLenum type, GLsizei stride, const void* pointer) override;
+  void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) override;
+  void DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) override;
+  void DrawArrays(GLenum mode, GLint first, GLsizei count) override;
+
+  void PushMatrix() override;
+  void PopMatrix() override;
+  void MultMatrixf(const GLfloat* m) override;
+  void DepthMask(GLboolean flag) override;
+  void ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) override;
+  void PolygonOffset(GLfloat factor, GLfloat units) override;
+  void Finish() override;
+  void DrawBuffer(GLenum mode) override;
+
+  void GenFramebuffers(GLsizei n, GLuint* framebuffers) override;
+  void DeleteFramebuffers(GLsizei n, const GLuint* framebuffers) override;
+  void BindFramebuffer(GLenum target, GLuint framebuffer) override;
+  void FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) override;
+  GLenum CheckFramebufferStatus(GLenum target) override;
+  void GenRenderbuffers(GLsizei n, GLuint* renderbuffers) override;
+  void DeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) override;
+  void BindRenderbuffer(GLenum target, GLuint renderbuffer) override;
+  void RenderbufferStorage(GLenum target, GLenum internal_format, GLsizei width, GLsizei height) override;
+  void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) override;
+  void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) override;
+  void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) override;
 };
 
 }  // namespace zy

@@ -73,6 +73,48 @@ class GlApi {
   virtual void PixelStorei(GLenum pname, GLint param) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                           GLenum type, void* pixels) = 0;
+
+  // Buffer objects (vertex and index data)
+  virtual void GenBuffers(GLsizei n, GLuint* buffers) = 0;
+  virtual void DeleteBuffers(GLsizei n, const GLuint* buffers) = 0;
+  virtual void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) = 0;
+  virtual void BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) = 0;
+
+  // Client arrays and drawing
+  virtual void EnableClientState(GLenum array) = 0;
+  virtual void DisableClientState(GLenum array) = 0;
+  virtual void ClientActiveTexture(GLenum texture) = 0;
+  virtual void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void NormalPointer(GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) = 0;
+  virtual void DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) = 0;
+  virtual void DrawArrays(GLenum mode, GLint first, GLsizei count) = 0;
+
+  // Matrix stack and write masks
+  virtual void PushMatrix() = 0;
+  virtual void PopMatrix() = 0;
+  virtual void MultMatrixf(const GLfloat* m) = 0;
+  virtual void DepthMask(GLboolean flag) = 0;
+  virtual void ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) = 0;
+  virtual void PolygonOffset(GLfloat factor, GLfloat units) = 0;
+  virtual void Finish() = 0;
+  virtual void DrawBuffer(GLenum mode) = 0;
+
+  // Framebuffer and render buffer objects
+  virtual void GenFramebuffers(GLsizei n, GLuint* framebuffers) = 0;
+  virtual void DeleteFramebuffers(GLsizei n, const GLuint* framebuffers) = 0;
+  virtual void BindFramebuffer(GLenum target, GLuint framebuffer) = 0;
+  virtual void FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) = 0;
+  virtual GLenum CheckFramebufferStatus(GLenum target) = 0;
+  virtual void GenRenderbuffers(GLsizei n, GLuint* renderbuffers) = 0;
+  virtual void DeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) = 0;
+  virtual void BindRenderbuffer(GLenum target, GLuint renderbuffer) = 0;
+  virtual void RenderbufferStorage(GLenum target, GLenum internal_format, GLsizei width, GLsizei height) = 0;
+  virtual void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) = 0;
+  virtual void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) = 0;
+  virtual void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) = 0;
 };
 
 }  // namespace zy

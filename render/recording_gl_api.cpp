@@ -85,25 +85,86 @@ void RecordingGlApi::ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height,
   }
 }
 
-void RecordingGlApi::GenTextures(GLsizei n, GLuint* textures) {
-  GlCall call{"GenTextures", {double(n)}};
+void RecordingGlApi::GenNames(const char* name, std::set<GLuint>& live, GLsizei n,
+                              GLuint* names) {
+  GlCall call{name, {double(n)}};
   for (GLsizei i = 0; i < n; ++i) {
-    GLuint name = 1;
-    while (liveTextures.count(name)) ++name;
-    liveTextures.insert(name);
-    textures[i] = name;
-    call.args.push_back(name);
+    GLuint next = 1;
+    while (live.count(next)) ++next;
+    live.insert(next);
+    names[i] = next;
+    call.args.push_back(next);
   }
   calls.push_back(std::move(call));
 }
 
-void RecordingGlApi::DeleteTextures(GLsizei n, const GLuint* textures) {
-  GlCall call{"DeleteTextures", {double(n)}};
+void RecordingGlApi::DeleteNames(const char* name, std::set<GLuint>& live, GLsizei n,
+                                 const GLuint* names) {
+  GlCall call{name, {double(n)}};
   for (GLsizei i = 0; i < n; ++i) {
-    liveTextures.erase(textures[i]);
-    call.args.push_back(textures[i]);
+    live.erase(names[i]);
+    call.args.push_back(names[i]);
   }
   calls.push_back(std::move(call));
+}
+
+void RecordingGlApi::GenTextures(GLsizei n, GLuint* textures) {
+  GenNames("GenTextures", liveTextures, n, textures);
+}
+
+void RecordingGlApi::DeleteTextures(GLsizei n, const GLuint* textures) {
+  DeleteNames("DeleteTextures", liveTextures, n, textures);
+}
+
+void RecordingGlApi::GenBuffers(GLsizei n, GLuint* buffers) {
+  GenNames("GenBuffers", liveBuffers, n, buffers);
+}
+
+void RecordingGlApi::DeleteBuffers(GLsizei n, const GLuint* buffers) {
+  DeleteNames("DeleteBuffers", liveBuffers, n, buffers);
+  for (GLsizei i = 0; i < n; ++i) {
+    bufferContents.erase(buffers[i]);
+    for (auto& [target, bound] : boundBuffers) {
+      if (bound == buffers[i]) bound = 0;
+    }
+  }
+}
+
+void RecordingGlApi::BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+  Record("BufferData", {double(target), double(size), data ? 1.0 : 0.0, double(usage)});
+  std::vector<uint8_t>& bytes = bufferContents[boundBuffers[target]];
+  bytes.assign(static_cast<size_t>(size), 0);
+  if (data) std::memcpy(bytes.data(), data, static_cast<size_t>(size));
+}
+
+void RecordingGlApi::BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size,
+                                   const void* data) {
+  Record("BufferSubData", {double(target), double(offset), double(size)});
+  std::vector<uint8_t>& bytes = bufferContents[boundBuffers[target]];
+  const size_t end = static_cast<size_t>(offset + size);
+  if (end > bytes.size()) bytes.resize(end, 0);  // a driver would refuse; keep the bytes visible
+  std::memcpy(bytes.data() + offset, data, static_cast<size_t>(size));
+}
+
+void RecordingGlApi::GenFramebuffers(GLsizei n, GLuint* framebuffers) {
+  GenNames("GenFramebuffers", liveFramebuffers, n, framebuffers);
+}
+
+void RecordingGlApi::DeleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
+  DeleteNames("DeleteFramebuffers", liveFramebuffers, n, framebuffers);
+}
+
+GLenum RecordingGlApi::CheckFramebufferStatus(GLenum target) {
+  Record("CheckFramebufferStatus", {double(target)});
+  return framebufferStatus;
+}
+
+void RecordingGlApi::GenRenderbuffers(GLsizei n, GLuint* renderbuffers) {
+  GenNames("GenRenderbuffers", liveRenderbuffers, n, renderbuffers);
+}
+
+void RecordingGlApi::DeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) {
+  DeleteNames("DeleteRenderbuffers", liveRenderbuffers, n, renderbuffers);
 }
 
 void RecordingGlApi::PixelStorei(GLenum pname, GLint param) {

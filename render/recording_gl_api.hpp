@@ -38,6 +38,15 @@ class RecordingGlApi : public GlApi {
   std::vector<GlCall> calls;
   std::vector<std::vector<uint8_t>> uploads;  // one per TexImage2D with pixels
   std::set<GLuint> liveTextures;               // generated and not deleted
+  std::set<GLuint> liveBuffers;                // the same for buffer objects,
+  std::set<GLuint> liveFramebuffers;           // framebuffers
+  std::set<GLuint> liveRenderbuffers;          // and render buffers
+  // The bytes of each buffer object as BufferData and BufferSubData left
+  // them, by name; the buffer bound per target decides which one is written.
+  std::map<GLuint, std::vector<uint8_t>> bufferContents;
+  std::map<GLenum, GLuint> boundBuffers;
+  // What CheckFramebufferStatus answers.
+  GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
   size_t Count(std::string_view name) const;
   std::vector<GlCall> Named(std::string_view name) const;
 
@@ -92,6 +101,7 @@ class RecordingGlApi : public GlApi {
 
   void BindBuffer(GLenum target, GLuint buffer) override {
     Record("BindBuffer", {double(target), double(buffer)});
+    boundBuffers[target] = buffer;
   }
 
   void Materialf(GLenum face, GLenum pname, GLfloat param) override {
@@ -124,9 +134,53 @@ class RecordingGlApi : public GlApi {
   void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
                   void* pixels) override;
 
+  void GenBuffers(GLsizei n, GLuint* buffers) override;
+  void DeleteBuffers(GLsizei n, const GLuint* buffers) override;
+  void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  void BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) override;
+
+  void EnableClientState(GLenum array) override { Record("EnableClientState", {double(array)}); }
+  void DisableClientState(GLenum array) override { Record("DisableClientState", {double(array)}); }
+  void ClientActiveTexture(GLenum texture) override { Record("ClientActiveTexture", {double(texture)}); }
+  void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override { Record("VertexPointer", {double(size), double(type), double(stride), PointerValue(pointer)}); }
+  void NormalPointer(GLenum type, GLsizei stride, const void* pointer) override { Record("NormalPointer", {double(type), double(stride), PointerValue(pointer)}); }
+  void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override { Record("ColorPointer", {double(size), double(type), double(stride), PointerValue(pointer)}); }
+  void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override { Record("TexCoordPointer", {double(size), double(type), double(stride), PointerValue(pointer)}); }
+  void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) override { Record("DrawElements", {double(mode), double(count), double(type), PointerValue(indices)}); }
+  void DrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices) override { Record("DrawRangeElements", {double(mode), double(start), double(end), double(count), double(type), PointerValue(indices)}); }
+  void DrawArrays(GLenum mode, GLint first, GLsizei count) override { Record("DrawArrays", {double(mode), double(first), double(count)}); }
+
+  void PushMatrix() override { Record("PushMatrix", {}); }
+  void PopMatrix() override { Record("PopMatrix", {}); }
+  void MultMatrixf(const GLfloat* m) override { Record("MultMatrixf", {}, m, 16); }
+  void DepthMask(GLboolean flag) override { Record("DepthMask", {double(flag)}); }
+  void ColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) override { Record("ColorMask", {double(r), double(g), double(b), double(a)}); }
+  void PolygonOffset(GLfloat factor, GLfloat units) override { Record("PolygonOffset", {factor, units}); }
+  void Finish() override { Record("Finish", {}); }
+  void DrawBuffer(GLenum mode) override { Record("DrawBuffer", {double(mode)}); }
+
+  void GenFramebuffers(GLsizei n, GLuint* framebuffers) override;
+  void DeleteFramebuffers(GLsizei n, const GLuint* framebuffers) override;
+  void BindFramebuffer(GLenum target, GLuint framebuffer) override { Record("BindFramebuffer", {double(target), double(framebuffer)}); }
+  void FramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) override { Record("FramebufferTexture2D", {double(target), double(attachment), double(textarget), double(texture), double(level)}); }
+  GLenum CheckFramebufferStatus(GLenum target) override;
+  void GenRenderbuffers(GLsizei n, GLuint* renderbuffers) override;
+  void DeleteRenderbuffers(GLsizei n, const GLuint* renderbuffers) override;
+  void BindRenderbuffer(GLenum target, GLuint renderbuffer) override { Record("BindRenderbuffer", {double(target), double(renderbuffer)}); }
+  void RenderbufferStorage(GLenum target, GLenum internal_format, GLsizei width, GLsizei height) override { Record("RenderbufferStorage", {double(target), double(internal_format), double(width), double(height)}); }
+  void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) override { Record("RenderbufferStorageMultisample", {double(target), double(samples), double(internal_format), double(width), double(height)}); }
+  void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) override { Record("FramebufferRenderbuffer", {double(target), double(attachment), double(rb_target), double(renderbuffer)}); }
+  void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) override { Record("BlitFramebuffer", {double(src_x0), double(src_y0), double(src_x1), double(src_y1), double(dst_x0), double(dst_y0), double(dst_x1), double(dst_y1), double(mask), double(filter)}); }
+
  private:
   void Record(const char* name, std::initializer_list<double> args,
               const GLfloat* values = nullptr, size_t count = 0);
+  static double PointerValue(const void* pointer) {
+    return double(reinterpret_cast<uintptr_t>(pointer));
+  }
+  // Generation hands out the lowest free names of `live`; deletion frees them.
+  void GenNames(const char* name, std::set<GLuint>& live, GLsizei n, GLuint* names);
+  void DeleteNames(const char* name, std::set<GLuint>& live, GLsizei n, const GLuint* names);
   GLint m_unpackAlignment = 4;
 };
 

@@ -1,5 +1,7 @@
-// The 4x4 transforms of the scene records: 16 floats, column-major (the
-// translation in elements 12..14), as OpenGL takes them.
+// The engine's one maths module for transforms. A Matrix4 is sixteen floats
+// in the order glLoadMatrixf takes them, translation in elements 12, 13 and
+// 14. Points are row vectors: p' = p * M, so in Multiply(a, b) a point is
+// moved by a first, then by b.
 #pragma once
 
 #include <array>
@@ -16,7 +18,14 @@ struct Point3 {
   float z = 0.0f;
 };
 
-// The inverse; a singular matrix gives the identity, so a degenerate bind
+// The transform that applies `first`, then `second`.
+Matrix4 Multiply(const Matrix4& first, const Matrix4& second);
+
+// Inverse of an affine transform (rotation, scale, translation); the
+// identity when the transform is singular.
+Matrix4 AffineInverse(const Matrix4& m);
+
+// The general inverse; a singular matrix gives the identity, so a degenerate bind
 // pose cannot fill a node with infinities.
 Matrix4 InverseMatrix4(const Matrix4& m);
 
