@@ -8,6 +8,7 @@
 #include "render/gl_state_cache.hpp"
 #include "render/render_caps.hpp"
 #include "render/texture_decoder.hpp"
+#include "render/texture_downscale.hpp"
 #include "render/texture_name.hpp"
 #include "render/texture_upload.hpp"
 #include "render/texture_users.hpp"
@@ -87,6 +88,15 @@ void ZyTextureDB::Queue(std::unique_ptr<ZyTexture> texture) {
 }
 
 GLuint ZyTextureDB::CreateAndFile(std::unique_ptr<ZyTexture> texture) {
+  const int had_width = texture->width;
+  const int had_height = texture->height;
+  FitToMaxTextureSize(texture->pixels, texture->width, texture->height, texture->channels,
+                      m_caps.maxTextureSize);
+  if (texture->width != had_width || texture->height != had_height) {
+    LogLine(u"Texture larger than the driver allows, scaled down: " + texture->name + u" " +
+            FormatInt(had_width) + u"x" + FormatInt(had_height) + u" -> " +
+            FormatInt(texture->width) + u"x" + FormatInt(texture->height));
+  }
   CreateGlTexture(m_gl, m_cache, *texture, m_caps.textureCompression);
   return File(std::move(texture));
 }

@@ -300,5 +300,16 @@ TEST_F(TextureDBTest, RenderTargetsOfNoSizeOrTooLargeAreRefused) {
   EXPECT_TRUE(fake.gl.calls.empty());
 }
 
+TEST_F(TextureDBTest, AnImageLargerThanTheDriverAllowsIsHalvedUntilItFits) {
+  fake.caps.maxTextureSize = 16;
+  Write("wide.png", PatternImage(64, 8, false));
+  ASSERT_NE(Load(u"wide.png", false, 1), 0u);
+  const GlCall upload = Upload();
+  EXPECT_EQ(upload.args[3], 16);  // width
+  EXPECT_EQ(upload.args[4], 2);   // height
+  EXPECT_EQ(fake.gl.uploads.at(0).size(), 16u * 2u * 3u);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 }  // namespace
 }  // namespace zy
