@@ -5,6 +5,8 @@
 #include "app/app_commands.hpp"
 #include "app/utility_commands.hpp"
 #include "assets/asset_commands.hpp"
+#include "net/binary_commands.hpp"
+#include "net/client_commands.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
@@ -82,6 +84,8 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
+  RegisterClientCommands(*m_commands, *m_clientDB, m_clock);
+  RegisterBinaryCommands(*m_commands);
 }
 
 // Scripts are read like any engine data: from the file bin when it holds

@@ -9,6 +9,7 @@
 #include "assets/byte_writer.hpp"
 #include "assets/zip_writer.hpp"
 #include "fuzz/scene_record_inputs.hpp"
+#include "fuzz/net_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
 
 namespace {
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
   Write(out / "file_io" / "lines.txt", "\xEF\xBB\xBFline one\r\nline two\rthree\n");
   zy::fuzz::WriteSceneRecordSeeds(out / "scene_records");
   zy::fuzz::WriteTextureSeeds(out / "texture");
+  zy::fuzz::WriteNetSeeds(out);
   return 0;
 }
