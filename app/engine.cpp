@@ -10,8 +10,9 @@
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
-#include "render/basic_frame.hpp"
+#include "render/mesh_setup.hpp"
 #include "render/render_commands.hpp"
+#include "render/scene_commands.hpp"
 #include "render/texture_setup.hpp"
 
 namespace zy {
@@ -70,7 +71,6 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_clientDB = std::make_unique<ZyClientDB>();
   m_serverDB = std::make_unique<ZyServerDB>();
   m_particleSystemDB = std::make_unique<ZyParticleSystemDB>();
-  m_scene = std::make_unique<ZyScene>();
   m_visualDB = std::make_unique<ZyVisualDB>();
   m_musicInterface = std::make_unique<ZyMusic>();
   m_musicInterface->soundFolder = m_folders.sounds;
@@ -82,6 +82,10 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_textureDB = std::make_unique<ZyTextureDB>(m_stateManager->Gl(), m_stateManager->Cache(),
                                               m_stateManager->Device().Caps());
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
+  ConnectMeshes({*m_commands, *m_assets, *m_stateManager, *m_textureDB, *m_visualDB, m_worldData,
+                 m_clock});
+  m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
+  RegisterSceneCommands(*m_commands, *m_scene, *m_visualDB);
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
   RegisterClientCommands(*m_commands, *m_clientDB, m_clock);
@@ -164,12 +168,11 @@ void ZyEngine::CopyCameraToRenderer() {
   m_stateManager->SetCameraTransform(camera);
 }
 
-// Drawing starts only after the world lock is released, so the physics step
-// can run while the frame is drawn.
+// The scene releases the world lock once the view is queued, before it
+// draws, so the physics step can run while the frame is drawn.
 void ZyEngine::RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock) {
   m_assets->StepLoadBatch(CommandPoster());
-  world_lock.unlock();
-  DrawBasicFrame(*m_stateManager);
+  m_scene->RenderFrame(world_lock);
 }
 
 void ZyEngine::SetSupportedResolutions(std::vector<SupportedResolution> list) {

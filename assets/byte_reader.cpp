@@ -2,6 +2,7 @@
 #include "assets/byte_reader.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace zy {
 namespace {
@@ -46,6 +47,13 @@ bool ByteReader::ReadFloat(float& out) {
   const uint8_t* p = Take(4);
   if (!p) return false;
   out = std::bit_cast<float>(Le32(p));
+  return true;
+}
+
+bool ByteReader::ReadBytes(std::span<uint8_t> out) {
+  const uint8_t* p = Take(out.size());
+  if (!p) return false;
+  if (!out.empty()) std::memcpy(out.data(), p, out.size());
   return true;
 }
 

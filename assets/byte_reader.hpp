@@ -22,6 +22,8 @@ class ByteReader {
   // A 32-bit count of UTF-16 code units, then the units. The count is checked
   // against the bytes that remain before any text is allocated.
   bool ReadText(std::u16string& out);
+  // Exactly out.size() bytes as they stand (bulk arrays), or nothing.
+  bool ReadBytes(std::span<uint8_t> out);
 
   size_t Position() const { return m_position; }
   size_t Remaining() const { return m_bytes.size() - m_position; }

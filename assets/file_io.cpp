@@ -110,4 +110,11 @@ bool ZyFileIO::WriteText(std::u16string_view text) {
   return WriteEncoded([text](ByteWriter& w) { w.WriteText(text); });
 }
 
+bool ZyFileIO::WriteBytes(std::span<const uint8_t> bytes) {
+  if (!m_out) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_out) == bytes.size();
+  if (!ok) m_writeFailed = true;
+  return ok;
+}
+
 }  // namespace zy

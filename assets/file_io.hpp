@@ -47,6 +47,10 @@ class ZyFileIO {
   bool ReadByte(uint8_t& out) { return m_reader.ReadByte(out); }
   bool ReadFloat(float& out) { return m_reader.ReadFloat(out); }
   bool ReadText(std::u16string& out) { return m_reader.ReadText(out); }
+  // Bulk arrays: exactly out.size() bytes, or nothing.
+  bool ReadBytes(std::span<uint8_t> out) { return m_reader.ReadBytes(out); }
+  // Bytes left to read; readers bound their counts by it before allocating.
+  size_t Remaining() const { return m_reader.Remaining(); }
   // Characters up to a CR or an LF (either ends a line, so CR LF gives an
   // empty line after each line); true when a line end was met, false when
   // the end of the data ended the line.
@@ -59,6 +63,7 @@ class ZyFileIO {
   bool WriteByte(uint8_t value);
   bool WriteFloat(float value);
   bool WriteText(std::u16string_view text);
+  bool WriteBytes(std::span<const uint8_t> bytes);
 
  private:
   enum class Mode { kClosed, kRead, kWrite };

@@ -227,12 +227,17 @@ void GlStateCache::ForgetTexture(GLuint texture) {
   }
 }
 
-void GlStateCache::BindVertexBuffer(GLuint vertex_buffer, GLuint index_buffer) {
-  if (!m_vertexBuffers || vertex_buffer == m_vertexBuffer) return;
+bool GlStateCache::BindVertexBuffer(GLuint vertex_buffer, GLuint index_buffer) {
+  if (!m_vertexBuffers || vertex_buffer == m_vertexBuffer) return false;
   m_gl.BindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
   m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer);
   m_vertexBuffer = vertex_buffer;
   m_stats.Count(StateKind::kVertexBuffer);
+  return true;
+}
+
+void GlStateCache::ForgetVertexBuffer(GLuint vertex_buffer) {
+  if (vertex_buffer == m_vertexBuffer) m_vertexBuffer = 0;
 }
 
 void GlStateCache::ForgetMaterialTracking() {

@@ -44,7 +44,15 @@ class GlStateCache {
   // A deleted texture's name can come back from the driver for a new
   // texture: every unit that held it binds again on its next set.
   void ForgetTexture(GLuint texture);
-  void BindVertexBuffer(GLuint vertex_buffer, GLuint index_buffer);
+  // Binds the pair unless its vertex buffer is the one bound; true when it
+  // bound (callers then point their client arrays into it).
+  bool BindVertexBuffer(GLuint vertex_buffer, GLuint index_buffer);
+  GLuint BoundVertexBuffer() const { return m_vertexBuffer; }
+  // A deleted buffer's name can come back from the driver: the next bind of
+  // that name must apply.
+  void ForgetVertexBuffer(GLuint vertex_buffer);
+  // Buffer code that bound and unbound behind the cache's back left 0 bound.
+  void NoteBuffersUnbound() { m_vertexBuffer = 0; }
 
   void SetShadowPassState(int8_t state) { m_shadowPass = state; }
   int8_t ShadowPassState() const { return m_shadowPass; }

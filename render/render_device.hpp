@@ -36,6 +36,9 @@ class RenderDevice {
   GlApi& Gl() { return *m_gl; }
   GLSurface* Surface() const { return m_surface; }
   const RenderCaps& Caps() const { return m_caps; }
+  // A render target that fails its completeness check turns framebuffer
+  // objects off, so that scripts testing the capability fall back.
+  void ClearFramebufferObjects() { m_caps.framebufferObjects = false; }
   const std::u16string& Vendor() const { return m_vendor; }
   bool HardwareAccelerated() const { return m_hardwareAccelerated; }
 

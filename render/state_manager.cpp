@@ -9,6 +9,7 @@ namespace zy {
 ZyStateManager::ZyStateManager(std::unique_ptr<RenderDevice> device, uint32_t start_ms)
     : m_device(std::move(device)),
       m_cache(m_device->Gl(), m_stats, m_device->Caps()),
+      m_vertexBuffers(m_device->Gl(), m_cache, m_device->Caps()),
       m_material(m_device->Gl(), m_stats, m_cache),
       m_lighting(m_device->Gl()),
       m_fog(m_device->Gl()),

@@ -21,6 +21,7 @@
 #include "render/render_device.hpp"
 #include "render/rgba.hpp"
 #include "render/screenshot.hpp"
+#include "render/vertex_buffer_db.hpp"
 
 namespace zy {
 
@@ -35,6 +36,7 @@ class ZyStateManager {
   RenderDevice& Device() { return *m_device; }
   GlApi& Gl() { return m_device->Gl(); }
   GlStateCache& Cache() { return m_cache; }
+  VertexBufferDB& VertexBuffers() { return m_vertexBuffers; }
   MaterialState& Material() { return m_material; }
   LightingState& Lighting() { return m_lighting; }
   FogState& Fog() { return m_fog; }
@@ -95,6 +97,7 @@ class ZyStateManager {
   std::unique_ptr<RenderDevice> m_device;
   FrameStats m_stats;
   GlStateCache m_cache;
+  VertexBufferDB m_vertexBuffers;
   MaterialState m_material;
   LightingState m_lighting;
   FogState m_fog;

@@ -37,6 +37,15 @@ class CZyVertex : public ZyFileIO {
   int32_t ComputeStride() const;
   // Same flags, kind and stride (the merge test).
   bool SameFormat(const CZyVertex& other) const;
+  // Floats from the start of a vertex to each component; -1 when absent.
+  int32_t NormalOffset() const { return normals ? 3 : -1; }
+  int32_t TangentOffset() const { return tangents ? 3 + 3 * normals : -1; }
+  int32_t BinormalOffset() const { return binormals ? 3 + 3 * (normals + tangents) : -1; }
+  int32_t ColourOffset() const { return colour ? 3 + 3 * (normals + tangents + binormals) : -1; }
+  // Coordinate set `set` (no check against the set count).
+  int32_t TexCoordOffset(int32_t set) const {
+    return 3 + 3 * (normals + tangents + binormals) + 4 * colour + 2 * set;
+  }
 
   uint8_t texCoordSets = 1;
   uint8_t tangents = 0;
@@ -58,6 +67,9 @@ class CZyIndecie : public ZyFileIO {
   bool Serialize(ZyFileIO& file) override;
 
   int32_t Count() const { return type == kIndexType16 ? int32_t(indices16.size()) : int32_t(indices32.size()); }
+  // The list of an old record, read as 32-bit values: 16-bit when the count
+  // and every value allow it, else kept at 32 bits.
+  void SetFrom32(std::vector<uint32_t> values);
   uint32_t At(size_t i) const { return type == kIndexType16 ? indices16[i] : indices32[i]; }
   // Byte size of the list as uploaded.
   size_t ByteSize() const { return type == kIndexType16 ? indices16.size() * 2 : indices32.size() * 4; }
@@ -80,7 +92,13 @@ struct DrawRange {
   int32_t indexType = kIndexType16;
 };
 
-class VertexBufferDB;
+// A GPU buffer pair a mesh draws from; merged meshes share one. The last
+// mesh to let go hands the buffer names back to the database that made them
+// (the GL side lives with the renderer), whichever thread that happens on.
+class MeshBufferPair {
+ public:
+  virtual ~MeshBufferPair() = default;
+};
 
 class CZyMesh : public ZyFileIO {
  public:
@@ -94,7 +112,12 @@ class CZyMesh : public ZyFileIO {
   // Gives a deformable mesh (and its sub-meshes) a fresh working copy of its vertices.
   void MakeWorkingCopy();
   // The array drawing reads: the working copy when deformed, else the stored one.
-  const std::vector<float>& DrawVertices() const { return deformed ? workingCopy : vertices; }
+  const std::vector<float>& DrawVertices() const {
+    return deformed && workingCopy.size() == vertices.size() ? workingCopy : vertices;
+  }
+  // Lets go of the buffer pair (freed once no mesh draws from it) and the
+  // draw range; the next prepare builds the buffers again.
+  void DropBuffers();
 
   std::unique_ptr<CZyVertex> format;  // created on first read when absent
   int32_t bufferMode = kBufferModeGpu;
@@ -121,7 +144,7 @@ class CZyMesh : public ZyFileIO {
   int32_t followCamera = 0;
   uint32_t lastDrawnFrame = 0;
   float scale = 1.0f;
-  VertexBufferDB* vertexBufferDB = nullptr;  // owner of the buffer pair once created
+  std::shared_ptr<MeshBufferPair> bufferPair;  // holds vertexBuffer and indexBuffer alive
 };
 
 }  // namespace zy

@@ -69,6 +69,13 @@ bool ZyVisualDB::ReadVisualList(ZyFileIO& file, uint32_t now_ms) {
   return s.Ok();
 }
 
+void ZyVisualDB::AddLoaded(std::vector<std::unique_ptr<ZyVisual>> visuals, uint32_t now_ms) {
+  for (auto& visual : visuals) {
+    if (visual) ReplaceOrAdd(std::move(visual));
+  }
+  m_lastLoadMs = now_ms;
+}
+
 // With replace-on-load off the old visual stays and AddVisual renames the
 // new one.
 void ZyVisualDB::ReplaceOrAdd(std::unique_ptr<ZyVisual> visual) {

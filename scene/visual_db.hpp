@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "assets/file_io.hpp"
 #include "script/keyed_table.hpp"
@@ -44,6 +45,8 @@ class ZyVisualDB {
   // A visual list: int version, int count, the visual records. Visuals read
   // whole are added; false when the list stops short.
   bool ReadVisualList(ZyFileIO& file, uint32_t now_ms);
+  // Visuals a visual file gave, added as ReadVisualList adds them.
+  void AddLoaded(std::vector<std::unique_ptr<ZyVisual>> visuals, uint32_t now_ms);
   // int 1, int count, each visual bucket by bucket of the name key.
   bool WriteVisualList(ZyFileIO& file);
   // Moves every visual of `other` here, replacing visuals of the same name.

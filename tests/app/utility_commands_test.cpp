@@ -140,7 +140,9 @@ TEST_F(EngineTest, ShutdownLogsEveryStepInOrderAndStopsPhysics) {
       u"Processing close scripts", u"deleting async loader is in process before other objects",
       u"deleting supported resolutions", u"deleting m_musicInterface", u"client DB deletion",
       u"server DB deletion", u"m_physicsProcessor->CloseDown()", u"m_worldData.ClearAllObjects()",
-      u"deleting m_scene", u"deleting m_visualDB", u"deleting m_uiTheme",
+      u"deleting m_scene", u"deleting m_menuSystem", u"deleting render targets",
+      u"deleting screen Quads", u"deleting custom render pipline events", u"deleting m_visualDB",
+      u"deleting m_uiTheme",
       u"deleting m_particleSystemDB", u"deleting m_stateManager", u"deleting m_downloadManager",
       u"deleting m_commands", u"delete complete"};
   EXPECT_EQ(log.Lines(), expected);

@@ -46,7 +46,9 @@ TEST_F(LifecycleTest, ShutdownRunsTheCloseScriptAndLogsEveryStep) {
       "deleting async loader is in process before other objects", "deleting supported resolutions",
       "deleting m_musicInterface", "client DB deletion", "server DB deletion",
       "m_physicsProcessor->CloseDown()", "m_worldData.ClearAllObjects()", "deleting m_scene",
-      "deleting m_visualDB", "deleting m_uiTheme", "deleting m_particleSystemDB",
+      "deleting m_menuSystem", "deleting render targets", "deleting screen Quads",
+      "deleting custom render pipline events", "deleting m_visualDB", "deleting m_uiTheme",
+      "deleting m_particleSystemDB",
       "deleting m_stateManager", "deleting m_downloadManager", "deleting m_commands",
       "delete complete"};
   const int first = run.LineIndex(order.front());

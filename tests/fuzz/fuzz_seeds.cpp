@@ -11,6 +11,7 @@
 #include "fuzz/scene_record_inputs.hpp"
 #include "fuzz/net_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
+#include "fuzz/visual_file_inputs.hpp"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   Write(out / "file_io" / "lines.txt", "\xEF\xBB\xBFline one\r\nline two\rthree\n");
   zy::fuzz::WriteSceneRecordSeeds(out / "scene_records");
   zy::fuzz::WriteTextureSeeds(out / "texture");
+  zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
   zy::fuzz::WriteNetSeeds(out);
   return 0;
 }

@@ -1,0 +1,25 @@
+// The conversion as a whole: import the model, write its textures, build
+// its visual, write the visual file. Every failure is one log line; the
+// command-line tool sends the log to standard error.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "scene/visual.hpp"
+#include "tools/dvb_convert/convert_options.hpp"
+
+namespace zy {
+
+// The folder the textures go to: the option, else the output's folder.
+std::filesystem::path TextureFolderOf(const ConvertOptions& options);
+
+// Imports the model and builds its visual, writing its textures into the
+// texture folder; nullptr when anything fails.
+std::unique_ptr<ZyVisual> ConvertToVisual(const ConvertOptions& options);
+
+// ConvertToVisual, then the visual file at the output path. A failed
+// conversion leaves no visual file behind.
+bool ConvertModel(const ConvertOptions& options);
+
+}  // namespace zy
