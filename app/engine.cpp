@@ -14,6 +14,7 @@
 #include "render/render_commands.hpp"
 #include "render/scene_commands.hpp"
 #include "render/texture_setup.hpp"
+#include "server/server_commands.hpp"
 
 namespace zy {
 namespace {
@@ -89,6 +90,7 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
   RegisterClientCommands(*m_commands, *m_clientDB, m_clock);
+  RegisterServerCommands(*m_commands, *m_serverDB, m_clock);
   RegisterBinaryCommands(*m_commands);
 }
 

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libepoxy-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev libassimp-dev
-  libenet-dev
+  libenet-dev libsodium-dev
   clang libclang-rt-14-dev
   xvfb xauth
 )

@@ -10,6 +10,7 @@
 #include "assets/zip_writer.hpp"
 #include "fuzz/scene_record_inputs.hpp"
 #include "fuzz/net_inputs.hpp"
+#include "fuzz/server_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
 #include "fuzz/visual_file_inputs.hpp"
 
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteTextureSeeds(out / "texture");
   zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
   zy::fuzz::WriteNetSeeds(out);
+  zy::fuzz::WriteServerSeeds(out);
   return 0;
 }

@@ -20,12 +20,12 @@ using testing::ProcessorTest;
 class CommandRegistryTest : public ProcessorTest {};
 
 // Identifiers after kLastClientCommandId are commands this client added.
-constexpr int kLastAddedCommandId = 533;  // SaveScreenshot
+constexpr int kLastAddedCommandId = 535;  // SVRSetSessionTimeout
 
 TEST_F(CommandRegistryTest, HoldsEveryIdentifierOnce) {
   const auto& names = ClientCommandNames();
-  EXPECT_EQ(names.size(), 539u);
-  EXPECT_EQ(processor.CommandMap().Size(), 539u);
+  EXPECT_EQ(names.size(), 541u);
+  EXPECT_EQ(processor.CommandMap().Size(), 541u);
 
   std::set<std::u16string_view> distinct;
   std::map<int, int> per_id;
@@ -92,6 +92,8 @@ TEST_F(CommandRegistryTest, KnownNamesAndIdentifiers) {
       {u"InListResolutionData", 528},
       {u"RemoveColorComponent", 532},
       {u"SaveScreenshot", 533},
+      {u"SVRSetAuthMode", 534},
+      {u"SVRSetSessionTimeout", 535},
   };
   for (const auto& [name, id] : pairs) {
     EXPECT_EQ(processor.CommandMap().LookupId(name), id) << Utf16ToUtf8(name);

@@ -1,0 +1,193 @@
+// The server's datagram reader. A message is looked at in this order: its
+// header (the loop guarantees 8 bytes), whether its uid has a session and
+// the sender is that session's address, then its full length, and only
+// then its body and the duplicate filter, so a cut-short message is never
+// half read and a stranger's message never touches a session.
+#include "net/ipv4_address.hpp"
+#include "net/message_handler.hpp"
+#include "net/wire_bytes.hpp"
+#include "net/wire_format.hpp"
+#include "platform/log.hpp"
+#include "platform/text.hpp"
+#include "server/server.hpp"
+#include "server/server_script_context.hpp"
+
+namespace zy {
+namespace {
+
+enum class LengthProblem { kNone, kUnknownType, kBadWidth, kCutShort };
+
+struct Length {
+  size_t bytes = 0;
+  LengthProblem problem = LengthProblem::kNone;
+};
+
+// The script message from a client has no terminator: 12 + c*w bytes.
+Length MessageLength(std::span<const uint8_t> rest, uint16_t type) {
+  size_t length = 0;
+  switch (type) {
+    case kMsgLogin: length = kLoginRequestSize; break;
+    case kMsgAck: length = kAckSize; break;
+    case kMsgKeepAlive: length = kKeepAliveSize; break;
+    case kMsgScript: {
+      if (rest.size() < kScriptHeaderSize) return {0, LengthProblem::kCutShort};
+      const uint8_t width = rest[10];
+      if (width != 1 && width != 2) return {width, LengthProblem::kBadWidth};
+      length = kScriptHeaderSize + size_t{wire::GetU16(rest.data() + 8)} * width;
+      break;
+    }
+    default: return {0, LengthProblem::kUnknownType};
+  }
+  if (length > rest.size()) return {0, LengthProblem::kCutShort};
+  return {length, LengthProblem::kNone};
+}
+
+void LogLengthProblem(const Length& length, uint16_t type) {
+  switch (length.problem) {
+    case LengthProblem::kUnknownType: LogLine(u"*******SERVER INDEXING ERROR ON PARSE"); break;
+    case LengthProblem::kBadWidth:
+      LogLineNumber(u"SERVER script message with an unknown character width, skipped:",
+                    static_cast<long long>(length.bytes));
+      break;
+    case LengthProblem::kCutShort:
+      LogLineNumber(u"SERVER message cut short, rest of datagram ignored, type", type);
+      break;
+    case LengthProblem::kNone: break;
+  }
+}
+
+std::u16string ScriptText(std::span<const uint8_t> message) {
+  const size_t count = wire::GetU16(message.data() + 8);
+  const uint8_t width = message[10];
+  const uint8_t* at = message.data() + kScriptHeaderSize;
+  std::u16string text(count, u'\0');
+  for (size_t i = 0; i < count; ++i) {
+    text[i] = width == 2 ? static_cast<char16_t>(wire::GetU16(at + 2 * i)) : at[i];
+  }
+  return text;
+}
+
+std::u16string Endpoint(const sockaddr_in& address) {
+  return DottedAddress(address) + u":" + FormatInt(ntohs(address.sin_port));
+}
+
+}  // namespace
+
+struct ZyServer::MessageResult {
+  size_t length = 0;  // 0: the rest of the datagram is ignored
+  // The uid whose session answers the datagram, when this message may
+  // choose it: the sender's own session, or the session a login made.
+  std::optional<uint32_t> replyUid;
+};
+
+void ZyServer::OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
+                          const sockaddr_in& from) {
+  ReadDatagram(ThreadContext(thread), datagram, from);
+  SweepWhenDue();
+}
+
+void ZyServer::ReadDatagram(ZyServerScriptContext& context, std::span<const uint8_t> datagram,
+                            const sockaddr_in& from) {
+  if (!m_table) return;
+  size_t offset = 0;
+  bool first = true;
+  std::optional<uint32_t> reply_uid;
+  while (offset + kHeaderSize <= datagram.size()) {
+    const MessageResult result = ReadMessage(context, datagram.subspan(offset), from);
+    if (first) reply_uid = result.replyUid;
+    first = false;
+    if (result.length == 0) break;
+    offset += result.length;
+  }
+  if (reply_uid) FlushSession(*reply_uid);
+}
+
+ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
+                                              std::span<const uint8_t> rest,
+                                              const sockaddr_in& from) {
+  const MessageHeader header = *ReadHeader(rest);
+  bool has_session = false;
+  bool from_owner = false;
+  {
+    LockedSession session = FindSession(header.uid);
+    has_session = static_cast<bool>(session);
+    from_owner = has_session && SameEndpoint(session->address, from);
+  }
+  if (header.type != kMsgLogin) {
+    if (!has_session) {
+      SendScriptTo(from, Trigger(ServerTrigger::kInvalidUid));
+      return {};
+    }
+    if (!from_owner) {
+      LogLinePair(u"SERVER message refused, the sender is not the session's address", Endpoint(from));
+      return {};
+    }
+  }
+  const std::optional<uint32_t> own_uid = from_owner ? std::optional(header.uid) : std::nullopt;
+  const Length length = MessageLength(rest, header.type);
+  if (length.problem != LengthProblem::kNone) {
+    LogLengthProblem(length, header.type);
+    return {0, own_uid};
+  }
+  const std::span<const uint8_t> message = rest.first(length.bytes);
+
+  // A login from elsewhere carrying a session's uid never touches that session.
+  bool is_new = true;
+  if (from_owner) {
+    LockedSession session = FindSession(header.uid);
+    if (session) {
+      session->lastHeard = m_clock.NowMs();
+      is_new = session->recentGuarenteedMsgs.IsNew(header);
+      if (!is_new && header.sequence != 0 && !session->local) {
+        session->nonGuarenteedOutBox.Queue(BuildAck(session->uid, header.sequence), false);
+      }
+    }
+  }
+
+  MessageResult result{length.bytes, own_uid};
+  uint32_t message_uid = header.uid;
+  switch (header.type) {
+    case kMsgLogin:
+      if (is_new) {
+        if (auto uid = Login(context, message, from)) {
+          message_uid = *uid;
+          result.replyUid = *uid;
+        }
+      }
+      break;
+    case kMsgScript:
+      if (is_new) context.ProcessScript(header.uid, ScriptText(message), false);
+      break;
+    case kMsgAck:
+      if (LockedSession session = FindSession(header.uid)) {
+        session->guarenteedOutBox.RemoveSequence(message[8]);
+      }
+      break;
+    default: break;  // keep-alive
+  }
+
+  if (is_new && header.sequence != 0) {
+    std::vector<uint8_t> ack = BuildAck(message_uid, header.sequence);
+    LockedSession session = message_uid != 0 ? FindSession(message_uid) : LockedSession();
+    if (session && SameEndpoint(session->address, from)) {
+      if (!session->local) session->nonGuarenteedOutBox.Queue(std::move(ack), false);
+    } else {
+      SendDirect(from, ack);
+    }
+  }
+  return result;
+}
+
+void ZyServer::SendScriptTo(const sockaddr_in& address, std::u16string_view text) {
+  if (text.empty()) return;
+  const std::vector<uint8_t> message = BuildServerScript(text);
+  if (!message.empty()) SendDirect(address, message);
+}
+
+void ZyServer::SendDirect(const sockaddr_in& address, std::span<const uint8_t> bytes) {
+  const std::u16string failure =
+      u"SendTo 2 Reconnecting:" + DottedAddress(address) + u" socket:" + FormatInt(Socket());
+  SendTo(address, bytes, failure, failure);
+}
+
+}  // namespace zy

@@ -1,0 +1,89 @@
+// Running server scripts: the statement loop, the budget of untrusted runs,
+// nesting, and dispatch into the server command set.
+#include "server/server_script_context.hpp"
+
+#include "platform/log.hpp"
+#include "server/server.hpp"
+#include "server/server_command_names.hpp"
+#include "script/text_scan.hpp"
+
+namespace zy {
+
+ZyServer& ServerCall::Server() const { return m_context.Server(); }
+
+const std::u16string& ServerCall::Arg(int i) const {
+  static const std::u16string empty;
+  return (i >= 0 && i < Count()) ? m_args[static_cast<size_t>(i)] : empty;
+}
+
+bool ServerCall::Require(int required, std::u16string_view text) const {
+  if (Count() >= required) return true;
+  LogLineNumber(text, Count());
+  return false;
+}
+
+ZyServerScriptContext::ZyServerScriptContext(ZyServer& server, Clock& clock)
+    : ZyInterpreter(clock), m_server(server) {
+  CommandMap().RegisterAll(ServerCommandNames());
+}
+
+ZyServerScriptContext::~ZyServerScriptContext() = default;
+
+void ZyServerScriptContext::ProcessScript(uint32_t uid, std::u16string_view text, bool trusted) {
+  ServerRun run{.trusted = trusted, .uid = uid, .text = text};
+  RunStatements(run, text);
+}
+
+void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view text,
+                                      bool as_macro) {
+  if (RunDepth() >= kMaxNesting) {
+    LogLinePair(u"ZyServer::ProcessScript nesting limit reached, script stopped", text);
+    StartUnwinding();
+    return;
+  }
+  if (!as_macro) {
+    RunStatements(caller, text);
+    return;
+  }
+  ServerRun macro{.trusted = true, .uid = caller.uid, .text = text};
+  RunStatements(macro, text);
+  if (macro.stopped) caller.stopped = true;
+}
+
+void ZyServerScriptContext::RunStatements(ServerRun& run, std::u16string_view text) {
+  const TextRun text_run(*this);
+  size_t cursor = 0;
+  while (!run.stopped && !Unwinding()) {
+    // Blanks after the last statement are not one more statement.
+    while (cursor < text.size() && IsBlankChar(text[cursor])) ++cursor;
+    if (cursor >= text.size() || !BudgetLeft(run)) break;
+    DispatchStatement(run, text, cursor);
+    if (!run.trusted) ++run.statements;
+  }
+}
+
+bool ZyServerScriptContext::BudgetLeft(ServerRun& run) {
+  if (run.trusted || run.statements <= m_server.MaxStatements()) return true;
+  std::u16string user = m_server.UserNameOf(run.uid).value_or(
+      u"error aquireing username by UID of context");
+  LogLinePair(u"Error 999, max script line count from client reached, username:" + user + u" ",
+              run.text);
+  run.stopped = true;
+  return false;
+}
+
+void ZyServerScriptContext::DispatchStatement(ServerRun& run, std::u16string_view text,
+                                              size_t& cursor) {
+  if (!FillFunctionData(text, cursor)) return;
+  const std::u16string& name = CurrentName();
+  const int id = CommandMap().LookupId(name);
+  if (id < kFirstServerCommandId || id > kLastServerCommandId) {
+    LogLinePair(u"ZyServer::ProcessScript command not found:", name);
+    return;
+  }
+  const ServerCall call(*this, name, Args(), run);
+  const NestedStatements nested(*this);
+  ServerCommandHandler(id)(call);
+}
+
+}  // namespace zy

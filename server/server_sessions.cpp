@@ -1,0 +1,201 @@
+// Sessions: the UID pool, creating, detaching and finding sessions, queueing
+// for them and flushing their replies, and removing silent ones.
+#include <algorithm>
+
+#include "net/ipv4_address.hpp"
+#include "net/send_package.hpp"
+#include "net/wire_format.hpp"
+#include "platform/log.hpp"
+#include "platform/text.hpp"
+#include "server/server.hpp"
+#include "server/uid_source.hpp"
+
+namespace zy {
+
+bool ZyServer::UidLock(uint32_t uid) {
+  if (!m_table) {
+    LogLine(u"UidLock() is being used without initialization FIX ASAP");
+    return false;
+  }
+  m_table->UidMutex(uid).lock();
+  return true;
+}
+
+void ZyServer::UidUnlock(uint32_t uid) {
+  if (!m_table) {
+    LogLine(u"UidUnlock() is being used without initialization FIX ASAP");
+    return;
+  }
+  m_table->UidMutex(uid).unlock();
+}
+
+ZyServer::LockedSession ZyServer::FindSession(uint32_t uid) {
+  if (!UidLock(uid)) {
+    UidUnlock(uid);
+    return {};
+  }
+  std::unique_lock<std::recursive_mutex> lock(m_table->UidMutex(uid), std::adopt_lock);
+  std::shared_ptr<ZySession> session = m_table->FindByUid(uid);
+  if (!session) return {};
+  return LockedSession(std::move(lock), std::move(session));
+}
+
+// A later login of the same name takes the session over: it keeps its
+// public uid and attributes and gets a new uid and address.
+uint32_t ZyServer::CreateSession(std::u16string_view user, const sockaddr_in& address,
+                                 bool local) {
+  if (!m_table) return 0;
+  std::lock_guard<std::mutex> create(m_createLock);
+  std::shared_ptr<ZySession> session = DetachSessionByUserName(user);
+  if (session) {
+    session->guarenteedOutBox.Empty();
+    session->nonGuarenteedOutBox.Empty();
+    session->recentGuarenteedMsgs.Clear();
+    session->address = address;
+  } else {
+    session = NewSession(user, address, local);
+  }
+  const uint32_t uid = DrawUid([this](uint32_t u) { return m_table->HasUid(u); });
+  std::lock_guard<std::recursive_mutex> lock(m_table->UidMutex(uid));
+  session->uid = uid;
+  session->lastHeard = m_clock.NowMs();
+  FileSession(session);
+  return uid;
+}
+
+std::shared_ptr<ZySession> ZyServer::NewSession(std::u16string_view user,
+                                                const sockaddr_in& address, bool local) {
+  auto session = std::make_shared<ZySession>(m_clock, static_cast<size_t>(PackageSize()));
+  session->address = address;
+  session->ipText = DottedAddress(address);
+  session->userName.assign(user);
+  session->created = m_clock.NowMs();
+  session->local = local;
+  session->databaseBacked = !local;
+  session->m_attributes.Set(u"Username", user);
+  for (const AttributeDefinition& definition : m_definitions.TopLevel()) {
+    session->m_attributes.Set(definition.name,
+                              definition.type == u"Database" ? u"Database" : u"");
+  }
+  session->publicUid = DrawUid([this](uint32_t u) {
+    return m_table->Has(ZySessionTable::kPublicUid, FormatUnsigned(u));
+  });
+  session->m_attributes.Set(u"publicUID", FormatUnsigned(session->publicUid));
+  return session;
+}
+
+// Under the session's uid lock. The user name is filed even when empty:
+// in authentication mode 0 every login takes over the session of "".
+void ZyServer::FileSession(const std::shared_ptr<ZySession>& session) {
+  m_table->File(ZySessionTable::kUid, FormatUnsigned(session->uid), session);
+  if (!session->ipText.empty()) m_table->File(ZySessionTable::kIp, session->ipText, session);
+  m_table->File(ZySessionTable::kUsername, session->userName, session);
+  m_table->File(ZySessionTable::kPublicUid, FormatUnsigned(session->publicUid), session);
+  const auto& names = m_table->ChannelNames();
+  for (size_t channel = 4; channel < names.size(); ++channel) {
+    const std::optional<std::u16string> value = session->m_attributes.Get(names[channel]);
+    if (value && !value->empty()) m_table->File(static_cast<int>(channel), *value, session);
+  }
+}
+
+std::shared_ptr<ZySession> ZyServer::DetachSessionByUserName(std::u16string_view user) {
+  if (!m_table) return nullptr;
+  for (uint32_t uid : m_table->UidsFor(ZySessionTable::kUsername, user)) {
+    LockedSession session = FindSession(uid);
+    if (!session || session->userName != user) continue;  // gone meanwhile
+    m_table->Unfile(*session);
+    return session.Shared();
+  }
+  return nullptr;
+}
+
+bool ZyServer::SendScriptToSession(uint32_t uid, std::u16string_view text, bool reliable) {
+  std::vector<uint8_t> message = BuildServerScript(text);
+  if (message.empty()) {
+    LogLineNumber(u"SendScriptToSession script too long, not sent, characters:",
+                  static_cast<long long>(text.size()));
+    return false;
+  }
+  LockedSession session = FindSession(uid);
+  if (!session || session->local) return false;
+  ZyMessageList& list = reliable ? session->guarenteedOutBox : session->nonGuarenteedOutBox;
+  if (!list.Queue(std::move(message), reliable)) {
+    LogLinePair(u"SendScriptToSession outbox full, script dropped for user", session->userName);
+    return false;
+  }
+  return true;
+}
+
+bool ZyServer::QueueForSession(uint32_t uid, std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return false;
+  LockedSession session = FindSession(uid);
+  if (!session || session->local) return false;
+  return session->nonGuarenteedOutBox.Queue({bytes.begin(), bytes.end()}, false);
+}
+
+void ZyServer::FlushSession(uint32_t uid) {
+  LockedSession session = FindSession(uid);
+  if (!session || session->local) return;
+  if (!SendPackage(*this, session->address, session->guarenteedOutBox,
+                   session->nonGuarenteedOutBox, session->sendBuffer, std::nullopt)) {
+    SendDirect(session->address, BuildKeepAlive(uid));
+  }
+}
+
+std::optional<uint32_t> ZyServer::UidByUserName(std::u16string_view user) const {
+  if (!m_table) return std::nullopt;
+  const auto uids = m_table->UidsFor(ZySessionTable::kUsername, user);
+  if (uids.empty()) return std::nullopt;
+  return uids.front();
+}
+
+std::optional<uint32_t> ZyServer::UidByPublicUid(uint32_t public_uid) const {
+  if (!m_table) return std::nullopt;
+  const auto uids = m_table->UidsFor(ZySessionTable::kPublicUid, FormatUnsigned(public_uid));
+  if (uids.empty()) return std::nullopt;
+  return uids.front();
+}
+
+std::optional<std::u16string> ZyServer::UserNameOf(uint32_t uid) {
+  if (uid == 0 || !m_table) return std::nullopt;
+  LockedSession session = FindSession(uid);
+  if (!session) return std::nullopt;
+  return session->userName;
+}
+
+std::optional<std::u16string> ZyServer::DumpSessionOf(std::u16string_view user) {
+  const std::optional<uint32_t> uid = UidByUserName(user);
+  if (!uid) return std::nullopt;
+  LockedSession session = FindSession(*uid);
+  if (!session) return std::nullopt;
+  return u"public UID:" + FormatUnsigned(session->publicUid) + u" \n UID:" +
+         FormatUnsigned(session->uid) + u" \n" + session->m_attributes.Dump();
+}
+
+size_t ZyServer::SessionCount() const { return m_table ? m_table->Size() : 0; }
+
+std::vector<std::u16string> ZyServer::ChannelNames() const {
+  return m_table ? m_table->ChannelNames() : std::vector<std::u16string>{};
+}
+
+void ZyServer::RemoveSilentSessions() {
+  const uint32_t timeout = SessionTimeoutMs();
+  if (!m_table || timeout == 0) return;
+  for (uint32_t uid : m_table->AllUids()) {
+    LockedSession session = FindSession(uid);
+    if (!session || session->local) continue;
+    if (ElapsedMs(m_clock.NowMs(), session->lastHeard.load()) <= timeout) continue;
+    LogLinePair(u"ZyServer session silent too long, removed, user", session->userName);
+    m_table->Unfile(*session);
+  }
+}
+
+void ZyServer::SweepWhenDue() {
+  uint32_t last = m_lastSweep.load();
+  const uint32_t now = m_clock.NowMs();
+  if (ElapsedMs(now, last) < kSweepIntervalMs) return;
+  if (!m_lastSweep.compare_exchange_strong(last, now)) return;  // another thread sweeps
+  RemoveSilentSessions();
+}
+
+}  // namespace zy
