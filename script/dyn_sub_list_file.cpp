@@ -15,6 +15,12 @@ namespace {
 
 std::optional<std::string> ListFilePath(const SubContext& c, std::u16string_view operation) {
   const std::u16string& name = c.call.Arg(0);
+  if (!c.system.FileAccess()) {
+    LogLinePair(u"SubFunctionProcess DYN_TEXTLIST " + std::u16string(operation) +
+                    u" refused, this script may not use files",
+                name);
+    return std::nullopt;
+  }
   if (!IsPlainFileName(name)) {
     LogLinePair(u"SubFunctionProcess DYN_TEXTLIST " + std::u16string(operation) +
                     u" refuses a file name that is not a plain name",

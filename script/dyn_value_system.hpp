@@ -78,6 +78,10 @@ class DynValueSystem {
   // means the current directory.
   void SetFileFolder(std::u16string folder) { m_fileFolder = std::move(folder); }
   const std::u16string& FileFolder() const { return m_fileFolder; }
+  // Whether text-list sub-functions may read and write files at all; a
+  // server turns it off while it runs a client's (untrusted) script.
+  void SetFileAccess(bool allowed) { m_fileAccess = allowed; }
+  bool FileAccess() const { return m_fileAccess; }
 
   Clock& ValueClock() { return m_clock; }
   ZyRandom& Random() { return m_random; }
@@ -99,6 +103,7 @@ class DynValueSystem {
   std::unordered_map<int32_t, DynValue*> m_byUid;
   int32_t m_uidCounter = 1;
   std::u16string m_fileFolder;
+  bool m_fileAccess = true;
 };
 
 }  // namespace zy

@@ -52,6 +52,10 @@ void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view tex
 
 void ZyServerScriptContext::RunStatements(ServerRun& run, std::u16string_view text) {
   const TextRun text_run(*this);
+  // A client's script must not read or write the server's files through
+  // text-list sub-functions; the caller's setting comes back afterwards.
+  const bool file_access = DynValues().FileAccess();
+  DynValues().SetFileAccess(run.trusted);
   size_t cursor = 0;
   while (!run.stopped && !Unwinding()) {
     // Blanks after the last statement are not one more statement.
@@ -60,6 +64,7 @@ void ZyServerScriptContext::RunStatements(ServerRun& run, std::u16string_view te
     DispatchStatement(run, text, cursor);
     if (!run.trusted) ++run.statements;
   }
+  DynValues().SetFileAccess(file_access);
 }
 
 bool ZyServerScriptContext::BudgetLeft(ServerRun& run) {

@@ -100,6 +100,16 @@ class DynListFileTest : public testing::DynTest {
   fs::path folder;
 };
 
+TEST_F(DynListFileTest, NoFileIsTouchedWhileFileAccessIsOff) {
+  Values().SetFileAccess(false);
+  EXPECT_EQ(Read(u"l.SaveToFile(items.lst)"), u"FAIL");
+  EXPECT_FALSE(fs::exists(folder / "items.lst"));
+  Values().SetFileAccess(true);
+  EXPECT_EQ(Read(u"l.SaveToFile(items.lst)"), u"OK");
+  Values().SetFileAccess(false);
+  EXPECT_EQ(Read(u"l.LoadFromFile(items.lst)"), u"FAIL");
+}
+
 TEST_F(DynListFileTest, SaveAndLoadInsideTheFileFolder) {
   EXPECT_EQ(Read(u"l.SaveToFile(items.lst)"), u"OK");
   EXPECT_TRUE(fs::exists(folder / "items.lst"));

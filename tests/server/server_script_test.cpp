@@ -150,5 +150,15 @@ TEST_F(ServerScriptTest, LaterCommandsAreNotAvailableYet) {
   EXPECT_TRUE(log.Contains(u"ZyServer::ProcessScript command not available yet:AttributeToDyn"));
 }
 
+// A client's script runs without file access; the context's own setting
+// comes back after it.
+TEST_F(ServerScriptTest, AClientScriptRunsWithoutFileAccess) {
+  context.ProcessScript(uid, u"AddDynList(l)", false);
+  EXPECT_TRUE(context.DynValues().FileAccess());
+  context.DynValues().SetFileAccess(false);
+  context.ProcessScript(uid, u"AddDynList(m)", true);
+  EXPECT_FALSE(context.DynValues().FileAccess());
+}
+
 }  // namespace
 }  // namespace zy
