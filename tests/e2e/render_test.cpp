@@ -1,57 +1,15 @@
 // The render device seen from scripts: the capability values agree with
 // what the probe logged, and the clear colour a script sets is what a
 // screenshot of the drawn frame shows.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "e2e/client_test.hpp"
+#include "e2e/screenshot_pixels.hpp"
 
 namespace zy::e2e {
 namespace {
-
-using Rgb = std::array<int, 3>;
-
-// The pixels of a PNG, as RGBA bytes in rows top to bottom.
-class DecodedImage {
- public:
-  explicit DecodedImage(const std::filesystem::path& path) {
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-      m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~DecodedImage() { SDL_FreeSurface(m_surface); }
-  DecodedImage(const DecodedImage&) = delete;
-  DecodedImage& operator=(const DecodedImage&) = delete;
-
-  bool Valid() const { return m_surface != nullptr; }
-  int Width() const { return m_surface->w; }
-  int Height() const { return m_surface->h; }
-  Rgb At(int x, int y) const {
-    const auto* p = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  SDL_Surface* m_surface = nullptr;
-};
-
-::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 2) {
-  for (size_t i = 0; i < 3; ++i) {
-    if (std::abs(actual[i] - expected[i]) > tolerance) {
-      return ::testing::AssertionFailure() << "pixel (" << actual[0] << ", " << actual[1] << ", "
-                                           << actual[2] << ") expected (" << expected[0] << ", "
-                                           << expected[1] << ", " << expected[2] << ")";
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 class RenderTest : public ClientTest {
  protected:
@@ -100,12 +58,12 @@ TEST_F(RenderTest, ScreenshotsShowTheClearColourOfTheirFrame) {
   const std::pair<const char*, Rgb> shots[] = {{"blue.png", {51, 102, 204}},
                                                {"orange.png", {255, 128, 0}}};
   for (const auto& [name, color] : shots) {
-    DecodedImage image(run.userFolder / name);
+    Screenshot image(run.userFolder / name);
     ASSERT_TRUE(image.Valid()) << name << ": " << IMG_GetError() << "\n" << run.log;
     EXPECT_EQ(image.Width(), 640);
     EXPECT_EQ(image.Height(), 480);
     for (const auto& [x, y] : {std::pair{0, 0}, {639, 479}, {320, 240}, {5, 470}}) {
-      EXPECT_TRUE(Near(image.At(x, y), color)) << name << " at " << x << "," << y;
+      EXPECT_TRUE(NearColor(image.At(x, y), color, 2)) << name << " at " << x << "," << y;
     }
   }
 }
