@@ -14,7 +14,9 @@
 #include "render/render_commands.hpp"
 #include "render/scene_commands.hpp"
 #include "render/texture_setup.hpp"
+#include "scene/entity_commands.hpp"
 #include "server/server_commands.hpp"
+#include "sim/physics_commands.hpp"
 
 namespace zy {
 namespace {
@@ -50,6 +52,8 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
         std::make_unique<ZyPhysicsProcessor>(m_entityWorld, m_worldData, ProcessClock());
     m_physicsProcessor->Start();
   }
+  RegisterEntityCommands(*m_commands, EntityContext());
+  RegisterPhysicsCommands(*m_commands, PhysicsContext());
   m_stateManager->lastFolder.clear();
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
@@ -86,6 +90,9 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   ConnectMeshes({*m_commands, *m_assets, *m_stateManager, *m_textureDB, *m_visualDB, m_worldData,
                  m_clock});
   m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
+  m_entityPass = std::make_unique<EntityPass>(
+      m_entityWorld, [this] { return m_stateManager->Timing().FrameStartMs(); });
+  m_scene->SetEntitySource(m_entityPass.get());
   RegisterSceneCommands(*m_commands, *m_scene, *m_visualDB);
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
@@ -105,6 +112,28 @@ void ZyEngine::CreateAssetSystem() {
         if (!m_assets) return std::nullopt;
         return m_assets->ReadScriptLines(path);
       });
+}
+
+// Entities are stamped on the engine clock and self-delete on the frame
+// clock; DoProjectile launches from the camera; the handlers share the
+// physics thread's world lock.
+EntityCommandContext ZyEngine::EntityContext() {
+  EntityCommandContext context;
+  context.entities = &m_entityWorld;
+  context.visuals = m_visualDB.get();
+  context.frameTimeMs = [this] { return m_stateManager->Timing().FrameStartMs(); };
+  context.nowMs = [this] { return m_clock.NowMs(); };
+  context.camera = [this] { return m_stateManager->CameraTransform(); };
+  context.worldLock = &WorldLock();
+  return context;
+}
+
+PhysicsCommandContext ZyEngine::PhysicsContext() {
+  PhysicsCommandContext context;
+  context.processor = m_physicsProcessor.get();
+  context.setMainTimeScale = [this](float ratio) { m_stateManager->Timing().SetTimeScale(ratio); };
+  context.camera = [this] { return m_stateManager->CameraTransform(); };
+  return context;
 }
 
 PostText ZyEngine::CommandPoster() {

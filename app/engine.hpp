@@ -17,15 +17,18 @@
 #include "net/client_db.hpp"
 #include "platform/clock.hpp"
 #include "render/render_device.hpp"
+#include "render/entity_pass.hpp"
 #include "render/scene.hpp"
 #include "render/state_manager.hpp"
 #include "render/texture_db.hpp"
+#include "scene/entity_commands.hpp"
 #include "scene/entity_world.hpp"
 #include "scene/particle_system_db.hpp"
 #include "scene/visual_db.hpp"
 #include "scene/world_data.hpp"
 #include "script/command_processor.hpp"
 #include "server/server_db.hpp"
+#include "sim/physics_commands.hpp"
 #include "sim/physics_processor.hpp"
 #include "ui/ui_theme.hpp"
 
@@ -66,6 +69,7 @@ class ZyEngine {
   void SetInputLayer(std::unique_ptr<InputLayer> input) { m_input = std::move(input); }
   bool QuitRequested() const { return m_commands && m_commands->QuitRequested(); }
   ZyPhysicsProcessor* PhysicsProcessor() { return m_physicsProcessor.get(); }
+  ZyEntityWorld& Entities() { return m_entityWorld; }
   AssetSystem& Assets() { return *m_assets; }
 
   void SetSupportedResolutions(std::vector<SupportedResolution> list);
@@ -78,6 +82,8 @@ class ZyEngine {
   void CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth);
   void CreateAssetSystem();
   PostText CommandPoster();
+  EntityCommandContext EntityContext();
+  PhysicsCommandContext PhysicsContext();
   void SetFolders();
   void PostCapabilities();
   void CopyCameraToRenderer();
@@ -96,6 +102,7 @@ class ZyEngine {
   std::unique_ptr<ZyScene> m_scene;
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;
+  std::unique_ptr<EntityPass> m_entityPass;  // the scene draws the entities through it
   std::unique_ptr<ZyPhysicsProcessor> m_physicsProcessor;
   std::unique_ptr<ZyVisualDB> m_visualDB;
   std::unique_ptr<ZyCommandProcessor> m_commands;

@@ -82,7 +82,7 @@ void Coronas::Draw(ZyStateManager& state, VisualRenderer& renderer, const ViewIn
       world[size_t(i)] *= corona.size;
       world[size_t(4 + i)] *= corona.size;
     }
-    SetTranslation(world, corona.position);
+    SetMatrixPosition(world, corona.position);
     MaterialColorValues color = material.EffectiveColor();
     if (color.blendMode == kBlendModeAdd) {
       color.emission = material.color.emission;

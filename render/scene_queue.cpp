@@ -33,7 +33,7 @@ bool SceneQueue::QueueMesh(CZyMesh& mesh, const Matrix16& world, const MeshQueue
   if (mesh.hidden) return false;
   const int8_t shadow_pass = m_cache.ShadowPassState();
   if (shadow_pass > 0 && options.shadowState != shadow_pass) return false;
-  const Point3 position = TranslationOf(world);
+  const Point3 position = MatrixPosition(world);
   const float distance = ItemDistance(mesh, options.referencePoint.value_or(position));
   const float d = StraightLineDistance(mesh) ? distance : distance * m_view.lodDistanceFactor;
   ChooseLod(mesh, {position, m_view.position, d, m_view.regionFactor}, m_lod);
@@ -67,7 +67,7 @@ bool SceneQueue::Emit(CZyMesh& level, const CZyMesh& owner, const Matrix16& worl
   }
   if (level.followCamera > 0) {
     FollowCamera(item->world, m_view.position, level.followCamera);
-    if (!options.referencePoint) item->distance = ItemDistance(level, TranslationOf(item->world));
+    if (!options.referencePoint) item->distance = ItemDistance(level, MatrixPosition(item->world));
   }
   const FadeOutcome fade = ApplyDistanceFade(*level.material, item->distance, item->color);
   if (fade == FadeOutcome::kFaded && item->color.blendMode == kBlendModeNone) {

@@ -9,7 +9,7 @@ ViewInfo ViewFromCamera(const Matrix16& camera) {
   ViewInfo view;
   view.camera = camera;
   view.view = AffineInverse(camera);
-  view.position = TranslationOf(camera);
+  view.position = MatrixPosition(camera);
   return view;
 }
 

@@ -18,13 +18,6 @@ struct ViewInfo {
 
 ViewInfo ViewFromCamera(const Matrix16& camera);
 
-inline Point3 TranslationOf(const Matrix16& m) { return {m[12], m[13], m[14]}; }
-inline void SetTranslation(Matrix16& m, const Point3& p) {
-  m[12] = p.x;
-  m[13] = p.y;
-  m[14] = p.z;
-}
-
 // Depth along the view direction: |view-space z| of the point.
 float ViewDepth(const ViewInfo& view, const Point3& point);
 // Straight-line distance from the camera.

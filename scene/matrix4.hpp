@@ -32,4 +32,12 @@ Matrix4 InverseMatrix4(const Matrix4& m);
 // m applied to the point (w = 1).
 Point3 TransformPoint(const Matrix4& m, const Point3& p);
 
+// The translation row of a transform.
+inline Point3 MatrixPosition(const Matrix4& m) { return {m[12], m[13], m[14]}; }
+inline void SetMatrixPosition(Matrix4& m, Point3 p) {
+  m[12] = p.x;
+  m[13] = p.y;
+  m[14] = p.z;
+}
+
 }  // namespace zy

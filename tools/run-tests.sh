@@ -52,13 +52,14 @@ run_suite() {
 }
 
 echo "== build (RelWithDebInfo)"
-"$root/tools/build.sh" build
+# Tests and benchmarks on explicitly: the demo command builds this folder without them.
+"$root/tools/build.sh" build -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=ON
 echo "== tests"
 run_suite build
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # -O1 with light debug info: what sanitizer reports need, and a quicker build.
-"$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_BENCH=OFF \
+"$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
 echo "== tests (sanitizers)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

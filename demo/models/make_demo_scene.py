@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the demo scene's source model: demo_scene.obj, demo_scene.mtl and
-its four textures (64 x 64 PNG), all into the folder given (default: this
-script's folder). Only the standard library is used, and the output is the
-same on every run. rebuild.sh converts the result for the client.
+"""Writes the demo's source models: demo_scene.obj, demo_ball.obj (a ball
+of radius 1.5 around its origin), demo_scene.mtl and their four textures
+(64 x 64 PNG), all into the folder given (default: this script's folder).
+Only the standard library is used, and the output is the same on every run.
+rebuild.sh converts the result for the client.
 
 Units are feet, +Y is up, faces are counter-clockwise seen from outside
 (the converter's defaults for OBJ). The camera of the demo looks along -Z,
@@ -238,9 +239,13 @@ def main():
     box(obj, "CrateLarge", "crate", (-12.0, 0.0, -20.0), 6.0, 0.0)
     box(obj, "CrateSmall", "crate", (-12.0, 6.0, -20.0), 3.0, 35.0)
     box(obj, "CrateTilted", "crate", (-3.0, 0.0, -26.0), 4.0, 25.0)
-    sphere(obj, "Ball", "ball", (7.0, 3.0, -18.0), 3.0, slices=16, stacks=10)
     pillar(obj, "Pillar", "stone", (17.0, 0.0, -30.0), 1.5, 12.0, sides=12)
     (folder / "demo_scene.obj").write_text(obj.text("demo_scene.mtl"))
+    # The ball is a model of its own: the demo script makes entities of it
+    # and moves them.
+    ball_model = ObjWriter()
+    sphere(ball_model, "Ball", "ball", (0.0, 0.0, 0.0), 1.5, slices=16, stacks=10)
+    (folder / "demo_ball.obj").write_text(ball_model.text("demo_scene.mtl"))
     (folder / "demo_scene.mtl").write_text(MATERIALS)
     for name, shade in [("ground", grass), ("crate", crate), ("ball", ball), ("stone", stone)]:
         write_png(folder / f"demo_{name}.png", image(shade))

@@ -151,19 +151,14 @@ TEST(RenderItemPoolTest, HandsOutSevenThousandItemsPerFrame) {
 
 TEST(SceneQueueCapTest, MeshesBeyondTheCapAreNotQueuedThatFrame) {
   testing::RenderLog log;
-  RenderItemPool pool;
-  RenderQueue queue;
-  FrameLights lights;
-  RecordingGlApi gl;
-  FrameStats stats;
-  RenderCaps caps;
-  GlStateCache cache(gl, stats, caps);
-  SceneQueue scene(queue, pool, lights, cache);
+  testing::QueueRig rig;
   auto mesh = testing::TriangleMesh();
   int queued = 0;
-  for (int i = 0; i < 7005; ++i) queued += scene.QueueMesh(*mesh, testing::At(0, 0, -float(i)));
+  for (int i = 0; i < 7005; ++i) {
+    queued += rig.scene.QueueMesh(*mesh, testing::At(0, 0, -float(i)));
+  }
   EXPECT_EQ(queued, 7000);
-  EXPECT_EQ(queue.Size(), 7000u);
+  EXPECT_EQ(rig.queue.Size(), 7000u);
   int full_lines = 0;
   for (const auto& line : log.Lines()) full_lines += line.starts_with(u"Render queue full");
   EXPECT_EQ(full_lines, 1);

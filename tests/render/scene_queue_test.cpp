@@ -27,14 +27,12 @@ class SceneQueueTest : public ::testing::Test {
     return items;
   }
 
-  RenderItemPool pool;
-  RenderQueue queue;
-  FrameLights lights;
-  RecordingGlApi gl;
-  FrameStats stats;
-  RenderCaps caps;
-  GlStateCache cache{gl, stats, caps};
-  SceneQueue scene{queue, pool, lights, cache};
+  testing::QueueRig rig;
+  RenderItemPool& pool = rig.pool;
+  RenderQueue& queue = rig.queue;
+  FrameLights& lights = rig.lights;
+  GlStateCache& cache = rig.cache;
+  SceneQueue& scene = rig.scene;
   std::unique_ptr<CZyMesh> mesh = TriangleMesh();
 };
 

@@ -11,7 +11,9 @@
 #include <mutex>
 #include <vector>
 
+#include "render/gl_state_cache.hpp"
 #include "render/scene.hpp"
+#include "render/scene_queue.hpp"
 #include "render/scene_commands.hpp"
 #include "render/state_manager.hpp"
 #include "render/texture_db.hpp"
@@ -47,6 +49,19 @@ inline Matrix16 At(float x, float y, float z) {
   m[14] = z;
   return m;
 }
+
+// A scene queue over its own queues, pool, frame lights and state cache,
+// with no scene around it.
+struct QueueRig {
+  RenderItemPool pool;
+  RenderQueue queue;
+  FrameLights lights;
+  RecordingGlApi gl;
+  FrameStats stats;
+  RenderCaps caps;
+  GlStateCache cache{gl, stats, caps};
+  SceneQueue scene{queue, pool, lights, cache};
+};
 
 // Queues what the test put in `queue` (called under the simulation lock).
 class FakeEntities : public EntityRenderSource {

@@ -1,0 +1,44 @@
+// The entity commands (CreateEntity, BindVisual, DoProjectile ...): thin
+// handlers over the entity database. The engine hands in what they need
+// from above the scene layer: clocks, the camera and the projectile ray test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "scene/matrix4.hpp"
+
+namespace zy {
+
+class ZyCommandProcessor;
+class ZyEntityWorld;
+class ZyVisualDB;
+
+// What an instant projectile test hit: kind 1 a world object, 2 an entity.
+struct ProjectileHit {
+  std::u16string name;
+  int kind = 0;
+};
+// Casts from `from` to `to` against the world, then against the entities
+// within `entity_reach`, skipping those with the filter uid.
+using ProjectileRayCast = std::function<std::optional<ProjectileHit>(
+    const Point3& from, const Point3& to, uint32_t filter_uid, float entity_reach)>;
+
+struct EntityCommandContext {
+  ZyEntityWorld* entities = nullptr;
+  ZyVisualDB* visuals = nullptr;
+  std::function<uint32_t()> frameTimeMs;  // start of the current frame
+  std::function<uint32_t()> nowMs;        // creation stamps
+  std::function<Matrix4()> camera;        // the camera's world transform
+  ProjectileRayCast rayCast;              // empty: a test hits nothing
+  // Taken around every handler (re-entrant): the start-up script runs
+  // outside the tick, while the physics thread steps the entities.
+  std::recursive_mutex* worldLock = nullptr;
+};
+
+void RegisterEntityCommands(ZyCommandProcessor& commands, EntityCommandContext context);
+
+}  // namespace zy

@@ -1,0 +1,152 @@
+// Entities drawn by the real client, checked on screenshots with tolerances:
+// the demo's converted ball drawn where its entities stand, one of them
+// moved there by a force on the physics thread; and transparent panes made
+// by the converter during the test, blended far to near.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
+#include "e2e/screenshot_pixels.hpp"
+
+namespace zy::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The default camera stands at the origin looking along -Z with a 60 degree
+// vertical field of view; on the 640 x 480 window a point (x, y, z) in
+// front of it shows at these pixel coordinates.
+struct Pixel {
+  int x = 0;
+  int y = 0;
+};
+Pixel Project(double x, double y, double z) {
+  const double focal = 240.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
+  return {static_cast<int>(std::lround(320.0 + focal * x / -z)),
+          static_cast<int>(std::lround(240.0 - focal * y / -z))};
+}
+
+bool IsBackground(const Rgb& c) { return NearColor(c, {0, 0, 255}, 12); }
+
+class EntityRenderTest : public ClientTest {
+ protected:
+  ScopedNoLeakCheck m_noLeakCheck;
+  // The text after `prefix` on the first log line that starts with it.
+  std::string After(const std::string& prefix) const {
+    for (const std::string& line : m_run.logLines) {
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
+    return {};
+  }
+};
+
+// A white ball stays where it was placed; a second one, pushed along +x on
+// the physics thread, is frozen after a while and its position read back:
+// the screenshot shows it there and no longer where it started.
+TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
+  ClientRunOptions options;
+  const fs::path demo = ZY_DEMO_DIR;
+  options.files["Assets/demo_ball.dvb"] = ReadFile(demo / "Assets/demo_ball.dvb");
+  options.files["Images/demo_ball.png"] = ReadFile(demo / "Images/demo_ball.png");
+  const auto& run = Run(
+      "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"
+      "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
+      "CreateEntity(still) BindVisual(still,DemoBall) SetEntityPosition(still,0,4,-20)\n"
+      "CreateEntity(mover) BindVisual(mover,DemoBall) SetEntityPosition(mover,-8,-4,-20)\n"
+      "SetForce(mover,0.2,0,0) AddDynString(pos,)\n"
+      "@400 DisablePhysics(mover) SetEntityPosToDyn(mover,pos) Log(mover at ,&pos) "
+      "SaveScreenshot(balls.png)\n"
+      "@600 QuitApp()\n",
+      options);
+  EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::demo_ball.dvb")) << run.log;
+  EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << run.log;
+  double x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(After("mover at ").c_str(), "%lf,%lf,%lf", &x, &y, &z), 3);
+  EXPECT_EQ(y, -4.0);
+  EXPECT_EQ(z, -20.0);
+  ASSERT_GT(x, -5.0) << "moved at least three feet";
+  ASSERT_LT(x, 13.0) << "still in view";
+
+  Screenshot shot(run.userFolder / "balls.png");
+  ASSERT_TRUE(shot.Valid()) << run.log;
+  // The ball's radius is 1.5 feet, about 31 pixels at 20 feet.
+  const Pixel still = Project(0, 4, -20);
+  EXPECT_FALSE(IsBackground(shot.At(still.x, still.y))) << "the still ball's centre";
+  EXPECT_TRUE(IsBackground(shot.At(still.x + 45, still.y))) << "beside the still ball";
+  const Pixel moved = Project(x, -4, -20);
+  EXPECT_FALSE(IsBackground(shot.At(moved.x, moved.y))) << "where the mover is now";
+  const Pixel start = Project(-8, -4, -20);
+  EXPECT_TRUE(IsBackground(shot.At(start.x, start.y))) << "where the mover started";
+  EXPECT_TRUE(IsBackground(shot.At(5, 5)));
+}
+
+// A 2 x 2 foot pane facing +z around its origin, of one colour, half
+// transparent, converted from OBJ by the converter.
+std::string ConvertPane(const fs::path& folder, const std::string& name, const char* colour) {
+  fs::create_directories(folder);
+  std::ofstream(folder / (name + ".mtl")) << "newmtl pane\nKd " << colour << "\nd 0.5\n";
+  std::ofstream(folder / (name + ".obj"))
+      << "mtllib " << name << ".mtl\no " << name << "\nusemtl pane\n"
+      << "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
+      << "f 1/1/1 2/2/1 3/3/1 4/4/1\n";
+  const fs::path out = folder / (name + ".dvb");
+  const std::string command = std::string("'") + ZY_DVB_CONVERT_PATH + "' --name " + name +
+                              " '" + (folder / (name + ".obj")).string() + "' '" + out.string() +
+                              "' > '" + (folder / (name + ".txt")).string() + "' 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << "the converter failed: " << ReadFile(folder / (name + ".txt"));
+    return {};
+  }
+  return ReadFile(out);
+}
+
+// The far red pane is created first and the near green one second, so the
+// entity pass queues the near one first: only sorting by distance draws the
+// red one first. Over blue, red then green at half alpha leaves more green
+// than red where they overlap; the other order leaves more red.
+TEST_F(EntityRenderTest, TransparentItemsAreDrawnFarToNear) {
+  const fs::path work = fs::temp_directory_path() / ("zy-panes-" + std::to_string(getpid()));
+  ClientRunOptions options;
+  options.files["Assets/red.dvb"] = ConvertPane(work, "RedPane", "1 0 0");
+  options.files["Assets/green.dvb"] = ConvertPane(work, "GreenPane", "0 1 0");
+  fs::remove_all(work);
+  ASSERT_FALSE(options.files["Assets/red.dvb"].empty());
+  const auto& run = Run(
+      "SetClearColor(0,0,1) LoadSystemFile(red.dvb) LoadSystemFile(green.dvb)\n"
+      "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
+      "CreateEntity(far) BindVisual(far,RedPane) SetEntityPosition(far,2,0,-10)\n"
+      "CreateEntity(near) BindVisual(near,GreenPane) SetEntityPosition(near,0,0,-5)\n"
+      "@300 SaveScreenshot(panes.png)\n"
+      "@400 QuitApp()\n",
+      options);
+  Screenshot shot(run.userFolder / "panes.png");
+  ASSERT_TRUE(shot.Valid()) << run.log;
+  const Rgb both = shot.At(Project(1.3, 0, -10).x, 240);
+  const Rgb red_only = shot.At(Project(2.7, 0, -10).x, 240);
+  const Rgb green_only = shot.At(Project(-0.6, 0, -5).x, 240);
+  EXPECT_GT(red_only[0], red_only[1] + 60) << "the far pane alone";
+  EXPECT_GT(green_only[1], green_only[0] + 60) << "the near pane alone";
+  EXPECT_GT(both[1], both[0] + 40) << "green drawn over red: (" << both[0] << ", " << both[1]
+                                   << ", " << both[2] << ")";
+  EXPECT_GT(both[0], 30) << "and the red shows through";
+}
+
+}  // namespace
+}  // namespace zy::e2e

@@ -1,0 +1,129 @@
+// The entity pass: which entities reach the queues (type, pop-out radius,
+// render filter, self-deletion on the frame clock), where their visuals are
+// drawn, and where their lights are placed.
+#include "render/entity_pass.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "render/gl_state_cache.hpp"
+#include "render/scene_queue.hpp"
+#include "scene/entity_world.hpp"
+#include "scene/node.hpp"
+#include "scene/rotation.hpp"
+#include "scene/visual_instance.hpp"
+#include "scene_test_support.hpp"
+
+namespace zy {
+namespace {
+
+using testing::At;
+using testing::TriangleMesh;
+
+// One node holding the triangle, one unit above the visual's origin.
+std::unique_ptr<ZyVisual> Marker(std::u16string name) {
+  auto visual = std::make_unique<ZyVisual>(std::move(name));
+  visual->SetKey(u"MARKER");  // as the visual database files it
+  auto node = std::make_unique<ZyNode>();
+  node->Frame().name = u"body";
+  node->Frame().matrix = TranslationMatrix({0, 1, 0});
+  node->SetMesh(std::shared_ptr<CZyMesh>(TriangleMesh()));
+  visual->AppendNode(std::move(node));
+  return visual;
+}
+
+class EntityPassTest : public ::testing::Test {
+ protected:
+  EntityPassTest() { scene.SetView(ViewFromCamera(At(0, 0, 0))); }
+
+  ZyEntity* Add(std::u16string name, Point3 at, int32_t type = 1) {
+    auto entity = std::make_unique<ZyEntity>(std::move(name));
+    entity->SetType(type);
+    entity->SetPosition(at);
+    entity->Bind(MakeVisualInstance(*source));
+    return entities.Add(std::move(entity));
+  }
+  // World positions of the queued items.
+  std::vector<Point3> Queued() {
+    queue.Clear();
+    pool.Reset();
+    pass.QueueForView(scene, scene.View());
+    std::vector<Point3> items;
+    queue.ForEachOpaque([&](const RenderItem& i) { items.push_back(MatrixPosition(i.world)); });
+    return items;
+  }
+
+  testing::QueueRig rig;
+  RenderItemPool& pool = rig.pool;
+  RenderQueue& queue = rig.queue;
+  FrameLights& lights = rig.lights;
+  GlStateCache& cache = rig.cache;
+  SceneQueue& scene = rig.scene;
+  std::unique_ptr<ZyVisual> source = Marker(u"Marker");
+  ZyEntityWorld entities;
+  uint32_t frameMs = 1000;
+  EntityPass pass{entities, [this] { return frameMs; }};
+};
+
+TEST_F(EntityPassTest, VisualsOfTypeOneEntitiesAreQueuedAtTheirNodes) {
+  Add(u"a", {5, 0, -10});
+  Add(u"zone", {0, 0, -10}, 2);
+  Add(u"zone+200", {0, 0, -10}, 201);
+  const std::vector<Point3> items = Queued();
+  ASSERT_EQ(items.size(), 1u) << "only type 1, not every type in its bucket";
+  EXPECT_EQ(items[0], (Point3{5, 1, -10}));
+}
+
+TEST_F(EntityPassTest, MovedEntitiesAreDrawnWhereTheyAreNow) {
+  ZyEntity* a = Add(u"a", {0, 0, -10});
+  ASSERT_EQ(Queued().at(0), (Point3{0, 1, -10}));
+  a->SetPosition({3, 0, -20});
+  EXPECT_EQ(Queued().at(0), (Point3{3, 1, -20}));
+}
+
+TEST_F(EntityPassTest, PopOutRadiusAndRenderFilterSkipVisuals) {
+  ZyEntity* near = Add(u"near", {0, 0, -10});
+  ZyEntity* far = Add(u"far", {0, 0, -100});
+  near->popOutRadius = 50;
+  far->popOutRadius = 50;
+  EXPECT_EQ(Queued().size(), 1u) << "outside its radius";
+  far->popOutRadius = 0;
+  EXPECT_EQ(Queued().size(), 2u) << "radius 0 means always";
+
+  EXPECT_EQ(pass.SetVisualRenderFilter(u"near", u"MARKER", true), EntityPass::kRenderFilterSet);
+  EXPECT_EQ(Queued().size(), 1u);
+  EXPECT_EQ(pass.SetVisualRenderFilter(u"near", u"Marker", false), EntityPass::kRenderFilterSet);
+  EXPECT_EQ(Queued().size(), 2u);
+  EXPECT_EQ(pass.SetVisualRenderFilter(u"nobody", u"Marker", true), EntityPass::kEntityNotFound);
+  EXPECT_EQ(pass.SetVisualRenderFilter(u"near", u"Other", true), EntityPass::kVisualNotBound);
+}
+
+TEST_F(EntityPassTest, ExpiredEntitiesAreRemovedOnTheFrameClock) {
+  ZyEntity* shot = Add(u"shot", {0, 0, -10});
+  shot->selfDeleteStartMs = 1000;
+  shot->selfDeleteLifetimeMs = 500;
+  frameMs = 1500;
+  EXPECT_EQ(Queued().size(), 1u) << "not yet: the lifetime must be exceeded";
+  frameMs = 1501;
+  EXPECT_TRUE(Queued().empty());
+  EXPECT_EQ(entities.FindByName(u"shot"), nullptr);
+  Add(u"again", {0, 0, -10});
+  EXPECT_EQ(Queued().size(), 1u) << "a new entity in the freed uid is drawn";
+}
+
+TEST_F(EntityPassTest, LightsArePlacedAtTheirEntity) {
+  ZyEntity* lamp = Add(u"lamp", {2, 3, -4});
+  auto light = std::make_unique<ZyLight>();
+  light->position = {0, 0, 0, 1};
+  ZyLight* placed = light.get();
+  lamp->lights.push_back(std::move(light));
+  Queued();
+  EXPECT_EQ(placed->position, (std::array<float, 4>{2, 3, -4, 1}));
+  EXPECT_EQ(MatrixPosition(placed->matrix), (Point3{2, 3, -4}));
+  EXPECT_EQ(lights.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace zy
