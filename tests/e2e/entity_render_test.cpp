@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "assets/zip_writer.hpp"
 #include "e2e/client_test.hpp"
 #include "e2e/no_leak_check.hpp"
 #include "e2e/screenshot_pixels.hpp"
@@ -69,32 +71,76 @@ TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
       "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"
       "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
       "CreateEntity(still) BindVisual(still,DemoBall) SetEntityPosition(still,0,4,-20)\n"
-      "CreateEntity(mover) BindVisual(mover,DemoBall) SetEntityPosition(mover,-8,-4,-20)\n"
-      "SetForce(mover,0.2,0,0) AddDynString(pos,)\n"
-      "@400 DisablePhysics(mover) SetEntityPosToDyn(mover,pos) Log(mover at ,&pos) "
+      "CreateEntity(mover) BindVisual(mover,DemoBall) SetEntityPosition(mover,-10,-4,-30)\n"
+      "SetForce(mover,0.6,0,0) AddDynString(pos,)\n"
+      "@500 DisablePhysics(mover) SetEntityPosToDyn(mover,pos) Log(mover at ,&pos) "
       "SaveScreenshot(balls.png)\n"
-      "@600 QuitApp()\n",
+      "@700 QuitApp()\n",
       options);
   EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::demo_ball.dvb")) << run.log;
   EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << run.log;
   double x = 0, y = 0, z = 0;
   ASSERT_EQ(std::sscanf(After("mover at ").c_str(), "%lf,%lf,%lf", &x, &y, &z), 3);
   EXPECT_EQ(y, -4.0);
-  EXPECT_EQ(z, -20.0);
-  ASSERT_GT(x, -5.0) << "moved at least three feet";
-  ASSERT_LT(x, 13.0) << "still in view";
+  EXPECT_EQ(z, -30.0);
+  // The physics thread runs on its own clock: a loaded machine steps it
+  // fewer times in the same game time, so the test asks only for four of
+  // the thirty steps (0.6 feet each) and for the ball to stay in view.
+  ASSERT_GE(x, -7.6) << "moved at least 2.4 feet";
+  ASSERT_LT(x, 20.0) << "still in view";
 
   Screenshot shot(run.userFolder / "balls.png");
   ASSERT_TRUE(shot.Valid()) << run.log;
-  // The ball's radius is 1.5 feet, about 31 pixels at 20 feet.
+  // The ball's radius is 1.5 feet: about 31 pixels at 20 feet, 21 at 30.
   const Pixel still = Project(0, 4, -20);
   EXPECT_FALSE(IsBackground(shot.At(still.x, still.y))) << "the still ball's centre";
   EXPECT_TRUE(IsBackground(shot.At(still.x + 45, still.y))) << "beside the still ball";
-  const Pixel moved = Project(x, -4, -20);
+  const Pixel moved = Project(x, -4, -30);
   EXPECT_FALSE(IsBackground(shot.At(moved.x, moved.y))) << "where the mover is now";
-  const Pixel start = Project(-8, -4, -20);
+  const Pixel start = Project(-10, -4, -30);
   EXPECT_TRUE(IsBackground(shot.At(start.x, start.y))) << "where the mover started";
   EXPECT_TRUE(IsBackground(shot.At(5, 5)));
+}
+
+// The same converted ball comes from a ZIP file bin, and through the
+// asynchronous loader, whose completion script binds it: drawn either way.
+TEST_F(EntityRenderTest, BallFromAFileBinAndThroughTheLoaderIsDrawn) {
+  const fs::path demo = ZY_DEMO_DIR;
+  const std::string ball = ReadFile(demo / "Assets/demo_ball.dvb");
+  const std::string texture = ReadFile(demo / "Images/demo_ball.png");
+  const std::string place =
+      "DefMacro(place,\"CreateEntity(sun) SetEntityPosition(sun,0,0,100) "
+      "AddLightModifier(sun,,,1,1,1) CreateEntity(ball) BindVisual(ball,DemoBall) "
+      "SetEntityPosition(ball,0,0,-10)\")\n";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"file bin",
+       {{"models.zip", testing::MakeZip({{"assets/demo_ball.dvb", ball},
+                                         {"images/demo_ball.png", texture}})}},
+       place + "SetClearColor(0,0,1) FileToBin(models.zip) SetTexturePath(images\\) "
+               "LoadSystemFile(demo_ball.dvb) RunMacro(place)\n"},
+      {"loader",
+       {{"Assets/demo_ball.dvb", ball}, {"Images/demo_ball.png", texture}},
+       place + "SetClearColor(0,0,1) SetTexturePath(Images\\)\n"
+               "LoadAsychronous(,RunMacro(place),demo_ball.dvb)\n"},
+  };
+  for (const Case& c : cases) {
+    ClientRunOptions options;
+    options.files = c.files;
+    const auto& run = Run(c.script + "@400 SaveScreenshot(ball.png)\n@500 QuitApp()\n", options);
+    EXPECT_EQ(run.log.find("cannot find visual"), std::string::npos) << c.what << "\n" << run.log;
+    EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << c.what << "\n" << run.log;
+    Screenshot shot(run.userFolder / "ball.png");
+    ASSERT_TRUE(shot.Valid()) << c.what << "\n" << run.log;
+    EXPECT_FALSE(IsBackground(shot.At(320, 240))) << c.what << ": the ball's centre";
+    EXPECT_TRUE(IsBackground(shot.At(320, 320))) << c.what << ": below the ball";
+    if (HasFailure()) return;
+    fs::remove_all(run.folder);
+  }
 }
 
 // A 2 x 2 foot pane facing +z around its origin, of one colour, half
