@@ -63,7 +63,7 @@ void ApplyPendingDisplacement(ZyPhysicsBody& body, Matrix4& transform) {
   body.pendingDisplacement = {};
 }
 
-void ApplyTurn(const ZyPhysicsBody& body, Matrix4& transform) {
+void ApplyTurnRates(const ZyPhysicsBody& body, Matrix4& transform) {
   if (body.turnRates.z != 0.0f) RotateLocal(transform, RotationZ(body.turnRates.z));
   if (body.turnRates.x != 0.0f) RotateLocal(transform, RotationX(body.turnRates.x));
   if (body.turnRates.y != 0.0f) RotateLocal(transform, RotationY(body.turnRates.y));

@@ -57,6 +57,10 @@ inline void ApplyForces(const ZyPhysicsBody& body, Matrix4& transform) {
 }
 // The transform times Rz(roll), then Rx(pitch), then Ry(yaw) (column
 // terms): turns about the entity's own axes by the turn rates.
-void ApplyTurn(const ZyPhysicsBody& body, Matrix4& transform);
+void ApplyTurnRates(const ZyPhysicsBody& body, Matrix4& transform);
+// Most bodies do not turn: that case stays inline.
+inline void ApplyTurn(const ZyPhysicsBody& body, Matrix4& transform) {
+  if (!IsZero(body.turnRates)) ApplyTurnRates(body, transform);
+}
 
 }  // namespace zy
