@@ -36,7 +36,7 @@ std::unique_ptr<ZyVisual> Marker(std::u16string name) {
 
 class EntityPassTest : public ::testing::Test {
  protected:
-  EntityPassTest() { scene.SetView(ViewFromCamera(At(0, 0, 0))); }
+  EntityPassTest() { rig.scene.SetView(ViewFromCamera(At(0, 0, 0))); }
 
   ZyEntity* Add(std::u16string name, Point3 at, int32_t type = 1) {
     auto entity = std::make_unique<ZyEntity>(std::move(name));
@@ -47,20 +47,15 @@ class EntityPassTest : public ::testing::Test {
   }
   // World positions of the queued items.
   std::vector<Point3> Queued() {
-    queue.Clear();
-    pool.Reset();
-    pass.QueueForView(scene, scene.View());
+    rig.queue.Clear();
+    rig.pool.Reset();
+    pass.QueueForView(rig.scene, rig.scene.View());
     std::vector<Point3> items;
-    queue.ForEachOpaque([&](const RenderItem& i) { items.push_back(MatrixPosition(i.world)); });
+    rig.queue.ForEachOpaque([&](const RenderItem& i) { items.push_back(MatrixPosition(i.world)); });
     return items;
   }
 
   testing::QueueRig rig;
-  RenderItemPool& pool = rig.pool;
-  RenderQueue& queue = rig.queue;
-  FrameLights& lights = rig.lights;
-  GlStateCache& cache = rig.cache;
-  SceneQueue& scene = rig.scene;
   std::unique_ptr<ZyVisual> source = Marker(u"Marker");
   ZyEntityWorld entities;
   uint32_t frameMs = 1000;
@@ -122,7 +117,7 @@ TEST_F(EntityPassTest, LightsArePlacedAtTheirEntity) {
   Queued();
   EXPECT_EQ(placed->position, (std::array<float, 4>{2, 3, -4, 1}));
   EXPECT_EQ(MatrixPosition(placed->matrix), (Point3{2, 3, -4}));
-  EXPECT_EQ(lights.Count(), 1u);
+  EXPECT_EQ(rig.lights.Count(), 1u);
 }
 
 }  // namespace
