@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "script/conversions.hpp"
 
@@ -86,6 +87,13 @@ std::optional<DynMatrix> MatrixFromText(std::u16string_view text) {
   m[13] = static_cast<float>(numbers[7]);
   m[14] = static_cast<float>(numbers[8]);
   return m;
+}
+
+DynMatrix NewMatrixValue(std::u16string_view name, std::optional<std::u16string_view> text) {
+  if (!text) return kIdentityMatrix;
+  if (auto parsed = MatrixFromText(*text)) return *parsed;
+  LogLinePair(u"Matrix string format error defaulting to identity:", name);
+  return kIdentityMatrix;
 }
 
 }  // namespace zy

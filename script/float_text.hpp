@@ -19,5 +19,8 @@ std::u16string MatrixToText(const DynMatrix& matrix);
 // nullopt when there are fewer than nine numbers, or when forward or up is
 // zero or the two are parallel (no rotation can be built from them).
 std::optional<DynMatrix> MatrixFromText(std::u16string_view text);
+// The starting matrix of a new matrix value: the identity without a text,
+// and also for a text that does not parse (logged with the value's name).
+DynMatrix NewMatrixValue(std::u16string_view name, std::optional<std::u16string_view> text);
 
 }  // namespace zy

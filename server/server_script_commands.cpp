@@ -82,15 +82,9 @@ void AddDynList(const ServerCall& call) {
 
 void AddDynMatrix(const ServerCall& call) {
   if (!call.Require(1, u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:")) return;
-  DynMatrix matrix = kIdentityMatrix;
-  if (call.Count() >= 2) {
-    if (auto parsed = MatrixFromText(call.Arg(1))) {
-      matrix = *parsed;
-    } else {
-      LogLinePair(u"Matrix string format error defaulting to identity:", call.Arg(0));
-    }
-  }
-  Values(call).AddMatrix(call.Arg(0), matrix);
+  const auto text = call.Count() >= 2 ? std::optional<std::u16string_view>(call.Arg(1))
+                                      : std::nullopt;
+  Values(call).AddMatrix(call.Arg(0), NewMatrixValue(call.Arg(0), text));
 }
 
 void AddDynInt(const ServerCall& call) {

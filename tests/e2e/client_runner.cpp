@@ -1,6 +1,7 @@
 // Child-process runner for end-to-end tests.
 #include "e2e/client_runner.hpp"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +21,6 @@ void WriteFile(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 fs::path MakeRunFolder() {
   std::string pattern = (fs::temp_directory_path() / "zy-e2e-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
@@ -40,7 +34,12 @@ std::string ConfigText(const ClientRunOptions& o) {
          "//script to autoexecute\nstart.scp\n";
 }
 
-// Waits for the child; kills it when the time is up.
+}  // namespace
+
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 int WaitBounded(pid_t pid, int timeout_seconds, bool& timed_out) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   int status = 0;
@@ -53,10 +52,19 @@ int WaitBounded(pid_t pid, int timeout_seconds, bool& timed_out) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitCodeOf(status);
 }
 
-}  // namespace
+std::vector<std::string> ReadLogLines(const ClientRun& run, std::string* whole) {
+  std::ifstream in(run.folder / "zylog.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  if (whole) *whole = s.str();
+  std::vector<std::string> lines;
+  std::istringstream text(s.str());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
 
 bool ClientRun::HasLine(const std::string& line) const { return LineIndex(line) >= 0; }
 
@@ -70,16 +78,20 @@ bool DisplayAvailable() {
   return display && display[0];
 }
 
-ClientRun RunClientScript(const std::string& script, const ClientRunOptions& options) {
+ClientRun PrepareRun(const std::string& script, const ClientRunOptions& options) {
   ClientRun run;
   run.folder = MakeRunFolder();
+  if (run.folder.empty()) return run;
   run.userFolder = run.folder / "xdg" / "Tarnis";
   fs::create_directories(run.userFolder);
   if (options.writeConfig) WriteFile(run.folder / "AutoStartCfg.txt", ConfigText(options));
   WriteFile(run.folder / "start.scp", script);
   for (const auto& [name, content] : options.files) WriteFile(run.folder / name, content);
   for (const auto& [name, content] : options.userFiles) WriteFile(run.userFolder / name, content);
+  return run;
+}
 
+pid_t StartClient(const ClientRun& run) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(run.folder.c_str()) != 0) _exit(126);
@@ -89,10 +101,14 @@ ClientRun RunClientScript(const std::string& script, const ClientRunOptions& opt
     execl(ZYCLIENT_PATH, ZYCLIENT_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }
-  run.exitCode = WaitBounded(pid, options.timeoutSeconds, run.timedOut);
-  run.log = ReadFile(run.folder / "zylog.txt");
-  std::istringstream lines(run.log);
-  for (std::string line; std::getline(lines, line);) run.logLines.push_back(line);
+  return pid;
+}
+
+ClientRun RunClientScript(const std::string& script, const ClientRunOptions& options) {
+  ClientRun run = PrepareRun(script, options);
+  const pid_t pid = run.folder.empty() ? -1 : StartClient(run);
+  if (pid > 0) run.exitCode = WaitBounded(pid, options.timeoutSeconds, run.timedOut);
+  run.logLines = ReadLogLines(run, &run.log);
   return run;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -37,5 +39,17 @@ bool DisplayAvailable();
 
 // `script` becomes start.scp, named by the configuration.
 ClientRun RunClientScript(const std::string& script, const ClientRunOptions& options = {});
+
+// The pieces of a run, shared with clients that run in the background.
+// A fresh run folder holding the configuration, the script and the files.
+ClientRun PrepareRun(const std::string& script, const ClientRunOptions& options);
+// Forks and starts the client in the run folder; -1 when the fork failed.
+pid_t StartClient(const ClientRun& run);
+// Waits for the child; kills it when the time is up (then -1).
+int WaitBounded(pid_t pid, int timeout_seconds, bool& timed_out);
+// The exit code a waitpid status stands for.
+int ExitCodeOf(int status);
+// zylog.txt as lines (the whole text too, when asked).
+std::vector<std::string> ReadLogLines(const ClientRun& run, std::string* whole = nullptr);
 
 }  // namespace zy::e2e
