@@ -75,8 +75,17 @@ void LogLineNumber(std::u16string_view text, long long n) {
 void LogLinePair(std::u16string_view text, std::u16string_view value) {
   std::u16string line(text);
   line += u':';
-  line += value;
+  line += LogExcerpt(value);
   Emit(line);
+}
+
+std::u16string LogExcerpt(std::u16string_view value) {
+  if (value.size() <= kLogValueUnits) return std::u16string(value);
+  std::u16string excerpt(value.substr(0, kLogValueUnits));
+  excerpt += u"... (";
+  excerpt += FormatInt(static_cast<long long>(value.size()));
+  excerpt += u" units)";
+  return excerpt;
 }
 
 void EmptyLog() {

@@ -47,8 +47,14 @@ class MemoryLogSink : public LogSink {
 void LogLine(std::u16string_view text);
 // text, a space, n in signed decimal
 void LogLineNumber(std::u16string_view text, long long n);
-// text, a colon, value
+// text, a colon, value (cut as LogExcerpt cuts it)
 void LogLinePair(std::u16string_view text, std::u16string_view value);
+
+// Values printed in log lines keep their first kLogValueUnits units followed
+// by "... (N units)": a script's megabyte value must not become a megabyte
+// log line.
+inline constexpr size_t kLogValueUnits = 400;
+std::u16string LogExcerpt(std::u16string_view value);
 // Empties the log; called once per run before its first line.
 void EmptyLog();
 

@@ -24,7 +24,11 @@ void ZyInterpreter::EvaluateDynamicArgument(std::u16string& slot) {
 
 void ZyInterpreter::EvaluateMacroArgument(std::u16string& slot) {
   if (const std::u16string* text = m_macros.Find(std::u16string_view(slot).substr(1))) {
-    slot = *text;
+    if (m_budget.TakeWork(text->size())) {
+      slot = *text;
+    } else {
+      slot.clear();
+    }
     return;
   }
   LogLinePair(u"Cannot find macro: ", slot);

@@ -3,6 +3,7 @@
 // result that starts at zero (or empty text); "+=", "-=", "++" and "--"
 // start from the target's current value instead.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "script/conversions.hpp"
 #include "script/interpreter.hpp"
 #include "script/keyword_maps.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -53,8 +55,12 @@ float Operand(std::u16string_view text, float) { return static_cast<float>(ToFlo
 
 // One operator on a number. Division refuses a zero operand of the
 // target's own type, so a FLOAT may be divided by 0.5.
+// Each Apply returns nothing when the operator was applied; otherwise the
+// refusal to log with the statement's tokens (empty: already logged).
+using Refusal = std::optional<std::u16string_view>;
+
 template <typename T>
-std::u16string_view ApplyNumber(int op, std::u16string_view operand_text, T start, T& result) {
+Refusal ApplyNumber(int op, std::u16string_view operand_text, T start, T& result) {
   const T operand = Operand(operand_text, T{});
   switch (op) {
     case kOpAssign: result = operand; break;
@@ -71,18 +77,27 @@ std::u16string_view ApplyNumber(int op, std::u16string_view operand_text, T star
     case kOpDecrement: result = Minus(start, T{1}); break;
     default: return UnsupportedMessage(op);
   }
-  return {};
+  return std::nullopt;
 }
 
-// Text supports "=", "+" (append) and "+=" only.
-std::u16string_view ApplyText(int op, std::u16string_view operand, const std::u16string& start,
-                              std::u16string& result) {
+// Text supports "=", "+" (append) and "+=" only; a result longer than a
+// text may be is refused before it is built.
+Refusal ApplyText(std::u16string_view target, int op, std::u16string_view operand,
+                  const std::u16string& start, std::u16string& result) {
+  size_t length = 0;
   switch (op) {
-    case kOpAssign: result.assign(operand); return {};
-    case kOpAdd: result.append(operand); return {};
-    case kOpAddThis: result = start + std::u16string(operand); return {};
+    case kOpAssign: length = operand.size(); break;
+    case kOpAdd: length = result.size() + operand.size(); break;
+    case kOpAddThis: length = start.size() + operand.size(); break;
     default: return UnsupportedMessage(op);
   }
+  if (!TextFits(u"&" + std::u16string(target), length)) return std::u16string_view();
+  switch (op) {
+    case kOpAssign: result.assign(operand); break;
+    case kOpAdd: result.append(operand); break;
+    default: result = start + std::u16string(operand); break;
+  }
+  return std::nullopt;
 }
 
 std::u16string Joined(const std::vector<std::u16string>& tokens) {
@@ -106,8 +121,8 @@ bool RunOperators(const std::vector<std::u16string>& tokens, const NameIdMap& op
     const bool takes_operand = op != kOpIncrement && op != kOpDecrement;
     const std::u16string& operand = takes_operand && i + 1 < tokens.size() ? tokens[i + 1] : empty;
     i += takes_operand ? 2 : 1;
-    if (const auto refusal = apply(op, operand, start, result); !refusal.empty()) {
-      LogLinePair(refusal, Joined(tokens));
+    if (const Refusal refusal = apply(op, operand, start, result)) {
+      if (!refusal->empty()) LogLinePair(*refusal, Joined(tokens));
       return false;
     }
   }
@@ -124,9 +139,14 @@ void RunOnNumber(const std::vector<std::u16string>& tokens, const NameIdMap& ope
 }
 
 void RunOnText(const std::vector<std::u16string>& tokens, const NameIdMap& operators,
-               std::u16string& stored) {
+               std::u16string& stored, RunBudget& budget) {
   std::u16string result;
-  if (RunOperators(tokens, operators, stored, result, ApplyText)) stored = std::move(result);
+  const auto apply = [&tokens](int op, std::u16string_view operand, const std::u16string& start,
+                               std::u16string& r) {
+    return ApplyText(tokens[0], op, operand, start, r);
+  };
+  if (!RunOperators(tokens, operators, stored, result, apply)) return;
+  if (budget.TakeWork(result.size())) stored = std::move(result);
 }
 
 }  // namespace
@@ -144,7 +164,7 @@ void ZyInterpreter::RunArithmeticStatement(std::u16string_view text, size_t& cur
     case DYN_UINT:
     case DYN_ULONG: RunOnNumber(tokens, m_operatorMap, target->uintValue); return;
     case DYN_FLOAT: RunOnNumber(tokens, m_operatorMap, target->floatValue); return;
-    case DYN_STRING: RunOnText(tokens, m_operatorMap, target->text); return;
+    case DYN_STRING: RunOnText(tokens, m_operatorMap, target->text, m_budget); return;
     default: LogLinePair(u"FillFunctionData arithmatic logic not supported:", tokens[0]);
   }
 }

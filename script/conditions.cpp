@@ -27,12 +27,18 @@ std::optional<bool> Compare(int op, const std::u16string& left, const std::u16st
 
 }  // namespace
 
-std::vector<std::u16string> ZyInterpreter::ReadConditionTokens(std::u16string_view text,
-                                                                size_t& cursor, size_t evaluate) {
+std::optional<ZyInterpreter::ConditionTokens> ZyInterpreter::ReadConditionTokens(
+    std::u16string_view text, size_t& cursor, size_t evaluate) {
   const size_t close = FindClosingParen(text, cursor);
   const size_t end = close == kNotFound ? text.size() : close;
   auto tokens = SplitConditionText(text.substr(cursor, end - cursor));
   cursor = close == kNotFound ? text.size() : close + 1;
+  // Each token may stand for a whole value: a condition holds no more of
+  // them than an argument list does.
+  if (evaluate > 1 && tokens.size() >= static_cast<size_t>(kArgLimit)) {
+    LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
+    return std::nullopt;
+  }
   for (size_t i = 0; i < tokens.size() && i < evaluate; ++i) EvaluateToken(tokens[i]);
   return tokens;
 }
@@ -45,7 +51,7 @@ void ZyInterpreter::EvaluateToken(std::u16string& token) {
   else if (token[0] == u'*') EvaluateMacroArgument(token);
 }
 
-bool ZyInterpreter::EvaluateCondition(const std::vector<std::u16string>& tokens) const {
+bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens) const {
   bool result = true;
   size_t i = 0;
   while (tokens.size() - i >= 3) {
@@ -55,7 +61,7 @@ bool ZyInterpreter::EvaluateCondition(const std::vector<std::u16string>& tokens)
     if (const auto triple = Compare(m_controlMap.LookupId(op), left, right)) {
       result = *triple;
     } else {
-      LogLine(u"Unknown compare parameter:" + left + op + right);
+      LogLinePair(u"Unknown compare parameter", left + op + right);
     }
     i += 3;
     if (i >= tokens.size()) break;

@@ -23,6 +23,13 @@ const std::u16string& TokenOrEmpty(const std::vector<std::u16string>& tokens, si
   return i < tokens.size() ? tokens[i] : empty;
 }
 
+// The tokens of a condition, none when it was refused.
+const std::vector<std::u16string>& TokensOf(
+    const std::optional<std::vector<std::u16string>>& tokens) {
+  static const std::vector<std::u16string> none;
+  return tokens ? *tokens : none;
+}
+
 bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.data() == b.data() && a.size() == b.size();
 }
@@ -60,23 +67,31 @@ bool ZyInterpreter::PassBrace(std::u16string_view text, size_t& cursor) {
   }
   // Only ever jump back inside the text the loop was read from.
   if (!SameText(text, m_loop.text) || m_loop.restart >= cursor) return false;
-  // Past the run's budget the `while` is read once more as if its own limit
-  // were reached: it logs and leaves its block.
+  // Past this text's own budget the `while` is read once more as if its own
+  // limit were reached: it logs and leaves its block.
   if (++m_loop.restarts > kRunRestartLimit) m_loop.counter = kLoopLimit;
+  if (!TakeLoopStep(text, cursor)) return true;
   cursor = m_loop.restart;
   return true;
 }
 
+bool ZyInterpreter::TakeLoopStep(std::u16string_view text, size_t& cursor) {
+  if (m_budget.TakeLoopStep()) return true;
+  StopWhenBudgetSpent(text, cursor);
+  return false;
+}
+
 void ZyInterpreter::RunIf(std::u16string_view text, size_t& cursor) {
   const auto tokens = ReadConditionTokens(text, cursor);
-  const bool pass = EvaluateCondition(tokens);
+  const bool pass = tokens && EvaluateCondition(*tokens);
   while (cursor < text.size() && IsBlankChar(text[cursor])) ++cursor;
   // A passed condition just goes on; a "{" after it is counted by the
   // separator loop when it stands in a loop body.
   if (pass) return;
   if (cursor < text.size() && text[cursor] == u'{') {
     const size_t end = FindBlockEnd(text, cursor + 1);
-    if (end == kNotFound) LogLine(u"If Missing } param after ConditionEval:" + FirstThree(tokens));
+    if (end == kNotFound) LogLinePair(u"If Missing } param after ConditionEval",
+                                         FirstThree(TokensOf(tokens)));
     cursor = end == kNotFound ? text.size() : end;
     return;
   }
@@ -86,7 +101,8 @@ void ZyInterpreter::RunIf(std::u16string_view text, size_t& cursor) {
 void ZyInterpreter::RunWhile(std::u16string_view text, size_t& cursor) {
   const size_t restart = cursor - kWhileLength;
   const auto tokens = ReadConditionTokens(text, cursor);
-  if (EvaluateCondition(tokens) && m_loop.counter < kLoopLimit) {
+  if (tokens && EvaluateCondition(*tokens) && m_loop.counter < kLoopLimit) {
+    if (!TakeLoopStep(text, cursor)) return;
     m_loop.restart = restart;
     m_loop.text = text;
     ++m_loop.counter;
@@ -95,14 +111,14 @@ void ZyInterpreter::RunWhile(std::u16string_view text, size_t& cursor) {
     cursor = open == kNotFound ? text.size() : open + 1;
     return;
   }
-  LeaveLoop(text, cursor, tokens);
+  LeaveLoop(text, cursor, TokensOf(tokens));
 }
 
 void ZyInterpreter::LeaveLoop(std::u16string_view text, size_t& cursor,
-                              const std::vector<std::u16string>& tokens) {
+                              const ConditionTokens& tokens) {
   const size_t open = text.find(u'{', cursor);
   const size_t end = open == kNotFound ? kNotFound : FindBlockEnd(text, open + 1);
-  if (end == kNotFound) LogLine(u"Missing } param after ConditionEval:" + FirstThree(tokens));
+  if (end == kNotFound) LogLinePair(u"Missing } param after ConditionEval", FirstThree(tokens));
   cursor = end == kNotFound ? text.size() : end;
   if (m_loop.counter >= kLoopLimit) {
     LogLinePair(u"Script error:Infinite loop detected, max loop per case hit:",
@@ -117,7 +133,7 @@ void ZyInterpreter::LeaveLoop(std::u16string_view text, size_t& cursor,
 void ZyInterpreter::RunSwitch(std::u16string_view text, size_t& cursor) {
   // Only the first token is the value; the rest is not evaluated.
   const auto tokens = ReadConditionTokens(text, cursor, 1);
-  const std::u16string label = TokenOrEmpty(tokens, 0) + u':';
+  const std::u16string label = TokenOrEmpty(TokensOf(tokens), 0) + u':';
   cursor = ScanForLabel(text, cursor, label).cursor;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "script/float_text.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -131,17 +132,24 @@ std::optional<SubCall> ParseSubCall(DynValueSystem& system, std::u16string_view 
   call.name = text.substr(0, open);
   call.id = LookupSubFunction(call.name);
   if (open == text.size()) return call;
-  for (std::u16string_view part : SplitArguments(BracketBody(text, open))) {
-    std::u16string arg(part);
-    if (!arg.empty() && arg[0] == u'&') {
-      std::u16string nested;
-      if (system.GetValue(part.substr(1), nested) != DynRead::kDone) {
-        LogLinePair(u"Sub dyn param cannot be found:", part);
-        return std::nullopt;
-      }
-      arg = std::move(nested);
+  const auto parts = SplitArguments(BracketBody(text, open));
+  if (parts.size() > static_cast<size_t>(kMaxArguments)) {
+    LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(parts.size()));
+    return std::nullopt;
+  }
+  call.args.reserve(parts.size());
+  for (std::u16string_view part : parts) {
+    if (part.empty() || part[0] != u'&') {
+      call.args.emplace_back(part);
+      continue;
     }
-    call.args.push_back(std::move(arg));
+    std::u16string nested;
+    if (system.GetValue(part.substr(1), nested) != DynRead::kDone) {
+      // A refused nesting unwinds with the one line it logged.
+      if (!system.NestingRefused()) LogLinePair(u"Sub dyn param cannot be found:", part);
+      return std::nullopt;
+    }
+    call.args.push_back(std::move(nested));
   }
   return call;
 }

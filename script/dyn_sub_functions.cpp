@@ -3,11 +3,36 @@
 #include "platform/log.hpp"
 #include "script/dyn_sub_call.hpp"
 #include "script/dyn_value_system.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 
+// One level of sub-function calls, nested through "&" arguments. Past the
+// limit the whole read is refused with one line.
+class DynValueSystem::SubCallLevel {
+ public:
+  SubCallLevel(DynValueSystem& system, std::u16string_view sub) : m_system(system) {
+    if (m_system.m_subDepth >= kMaxSubFunctionNesting && !m_system.m_nestingRefused) {
+      LogLinePair(u"Sub dyn param nested too deep", sub);
+      m_system.m_nestingRefused = true;
+    }
+    ++m_system.m_subDepth;
+  }
+  ~SubCallLevel() {
+    if (--m_system.m_subDepth == 0) m_system.m_nestingRefused = false;
+  }
+  SubCallLevel(const SubCallLevel&) = delete;
+  SubCallLevel& operator=(const SubCallLevel&) = delete;
+  bool Refused() const { return m_system.m_nestingRefused; }
+
+ private:
+  DynValueSystem& m_system;
+};
+
 DynRead DynValueSystem::ReadThrough(DynValue& value, std::u16string_view sub,
                                     std::u16string& text) {
+  const SubCallLevel level(*this, sub);
+  if (level.Refused()) return DynRead::kFailed;
   const std::optional<SubCall> call = ParseSubCall(*this, sub);
   if (!call) return DynRead::kFailed;
   const SubContext context{*this, value, *call};
@@ -27,6 +52,8 @@ DynRead DynValueSystem::ReadThrough(DynValue& value, std::u16string_view sub,
 
 bool DynValueSystem::SetThrough(DynValue& value, std::u16string_view sub,
                                 std::u16string_view text) {
+  const SubCallLevel level(*this, sub);
+  if (level.Refused()) return false;
   const std::optional<SubCall> call = ParseSubCall(*this, sub);
   if (!call) return false;
   const SubContext context{*this, value, *call};

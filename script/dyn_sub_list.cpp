@@ -6,6 +6,7 @@
 #include "platform/text.hpp"
 #include "script/dyn_list.hpp"
 #include "script/dyn_sub_call.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -129,8 +130,21 @@ DynRead ReadListSub(const SubContext& c, std::u16string& out) {
   return DynRead::kDone;
 }
 
+// Texts that go into a list: no longer than a text may be, and no more
+// elements than a list may hold.
+bool ListTakes(const SubContext& c, const CZyDynList& list, std::u16string_view text) {
+  const std::u16string what = u"SubFunctionProcessSet DYN_TEXTLIST " + std::u16string(c.call.name);
+  if (!TextFits(what, text.size())) return false;
+  const bool adds = c.call.id == SubId::kAddTail || c.call.id == SubId::kAddHead ||
+                    c.call.id == SubId::kInsertBefore;
+  if (!adds || list.Count() < kMaxListElements) return true;
+  LogLineNumber(what + u" refused, the list is full:", static_cast<long long>(list.Count()));
+  return false;
+}
+
 bool SetListSub(const SubContext& c, std::u16string_view text) {
   CZyDynList& list = *c.value.list;
+  if (!ListTakes(c, list, text)) return false;
   switch (c.call.id) {
     case SubId::kAddTail:
       list.Insert(list.Count(), text);

@@ -2,12 +2,14 @@
 // adding and reading a property of the current element (plain or escape
 // encoded), sorting by a property, and counting by properties or values.
 #include <algorithm>
+#include <optional>
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "script/dyn_list.hpp"
 #include "script/dyn_sub_call.hpp"
 #include "script/escape.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -24,19 +26,31 @@ CZyDynListEle* CurrentOrLog(CZyDynList& list, std::u16string_view operation) {
   return element;
 }
 
+// The value a property is given; nullopt (logged) past a text's length.
+std::optional<std::u16string> PropertyValue(const SubContext& c, bool encode) {
+  std::u16string value = encode ? EscapeEncode(c.call.Arg(1)) : c.call.Arg(1);
+  const std::u16string what = u"SubFunctionProcess DYN_TEXTLIST " + std::u16string(c.call.name);
+  if (!TextFits(what, value.size())) return std::nullopt;
+  return value;
+}
+
 std::u16string SetProperty(const SubContext& c, CZyDynList& list, bool encode) {
   CZyDynListEle* element = CurrentOrLog(list, u"SetProperty");
   if (!element) return std::u16string(kMissing);
   ZyProperty* property = element->FindProperty(c.call.Arg(0));
   if (!property) return u"FAIL";
-  property->value = encode ? EscapeEncode(c.call.Arg(1)) : c.call.Arg(1);
+  auto value = PropertyValue(c, encode);
+  if (!value) return u"FAIL";
+  property->value = std::move(*value);
   return u"OK";
 }
 
 std::u16string AddProperty(const SubContext& c, CZyDynList& list, bool encode) {
   CZyDynListEle* element = CurrentOrLog(list, u"AddProperty");
   if (!element) return std::u16string(kMissing);
-  element->AddProperty(c.call.Arg(0), encode ? EscapeEncode(c.call.Arg(1)) : c.call.Arg(1));
+  auto value = PropertyValue(c, encode);
+  if (!value) return u"FAIL";
+  element->AddProperty(c.call.Arg(0), *value);
   return u"OK";
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text.hpp"
 #include "script/dyn_sub_call.hpp"
 #include "script/escape.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -120,15 +121,35 @@ DynRead ReplaceAll(const SubContext& c, std::u16string& out) {
   }
   const std::u16string& find = c.call.Arg(0);
   const std::u16string& with = c.call.Arg(1);
-  out = c.value.text;
+  const std::u16string& text = c.value.text;
   if (find.empty()) {
     LogLinePair(u"SubFunctionProcess Replace cannot search for an empty text", c.value.name);
+    out = text;
     return DynRead::kDone;
   }
-  for (size_t at = out.find(find); at != std::u16string::npos;
-       at = out.find(find, at + with.size())) {
-    out.replace(at, find.size(), with);
+  // Built in one pass, and refused as soon as it outgrows a text.
+  std::u16string built;
+  size_t from = 0;
+  for (size_t at = text.find(find); at != std::u16string::npos; at = text.find(find, from)) {
+    if (!TextFits(u"SubFunctionProcess Replace", built.size() + (at - from) + with.size())) {
+      return DynRead::kFailed;
+    }
+    built.append(text, from, at - from).append(with);
+    from = at + find.size();
   }
+  if (!TextFits(u"SubFunctionProcess Replace", built.size() + (text.size() - from))) {
+    return DynRead::kFailed;
+  }
+  built.append(text, from);
+  out = std::move(built);
+  return DynRead::kDone;
+}
+
+// Encodes the value in place; refused (value unchanged) past a text's length.
+DynRead EncodeInPlace(const SubContext& c, std::u16string& out) {
+  std::u16string encoded = EscapeEncode(c.value.text);
+  if (!TextFits(u"SubFunctionProcess SanitizeEncode", encoded.size())) return DynRead::kFailed;
+  out = c.value.text = std::move(encoded);
   return DynRead::kDone;
 }
 
@@ -153,7 +174,7 @@ DynRead ReadStringSub(const SubContext& c, std::u16string& out) {
       out = text;
       std::erase(out, u'\'');
       return DynRead::kDone;
-    case SubId::kSanitizeEncode: out = text = EscapeEncode(text); return DynRead::kDone;
+    case SubId::kSanitizeEncode: return EncodeInPlace(c, out);
     case SubId::kUnSanitizeEncode: out = text = EscapeDecode(text); return DynRead::kDone;
     case SubId::kNeg: return NumericResult(c, u"neg", true, out);
     case SubId::kAbs: return NumericResult(c, u"Abs", false, out);

@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "script/command_processor.hpp"
 #include "script/float_text.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
@@ -45,6 +46,7 @@ void AddDynString(const CommandCall& call) {
     Values(call).AddVector(call.Arg(0), v);
     return;
   }
+  if (!TextFits(u"AddDynSTRING", call.Arg(1).size())) return;
   Values(call).AddString(call.Arg(0), call.Arg(1));
 }
 
@@ -151,7 +153,11 @@ void SubtractDynValueByID(const CommandCall& call) {
 
 void DYNSetText(const CommandCall& call) {
   if (!call.RequireArgsOld(2)) return;
+  size_t length = 0;
+  for (int i = 1; i < call.Count(); ++i) length += call.Arg(i).size();
+  if (!TextFits(u"DYNSetText", length)) return;
   std::u16string text;
+  text.reserve(length);
   for (int i = 1; i < call.Count(); ++i) text += call.Arg(i);
   if (!Values(call).SetValue(call.Arg(0), text)) {
     LogLinePair(u"ProcessPendingCommands-CMD_DYNSetText setvalue cannot find id:", call.Arg(0));

@@ -47,7 +47,7 @@ int32_t DynValueSystem::NextUid() {
 }
 
 DynValue& DynValueSystem::Add(std::u16string_view name, DynType type) {
-  Remove(name);
+  if (!Remove(name) && m_created) m_created->emplace_back(name);
   auto value = std::make_unique<DynValue>();
   value->name.assign(name);
   value->uid = NextUid();
@@ -144,8 +144,17 @@ DynRead DynValueSystem::GetValue(std::u16string_view name_and_sub, std::u16strin
   SplitSub(name_and_sub, name, sub);
   DynValue* value = GetByName(name);
   if (!value) return DynRead::kNotFound;
-  if (!sub.empty()) return ReadThrough(*value, sub, text);
-  return PlainText(*value, text) ? DynRead::kDone : DynRead::kNoTextForm;
+  DynRead read = DynRead::kDone;
+  if (!sub.empty()) {
+    read = ReadThrough(*value, sub, text);
+  } else if (!PlainText(*value, text)) {
+    read = DynRead::kNoTextForm;
+  }
+  if (read == DynRead::kDone && m_budget && !m_budget->TakeWork(text.size())) {
+    text.clear();
+    return DynRead::kFailed;
+  }
+  return read;
 }
 
 bool DynValueSystem::SetValue(std::u16string_view name_and_sub, std::u16string_view text) {
@@ -163,7 +172,10 @@ bool DynValueSystem::SetPlain(DynValue& value, std::u16string_view text) {
     case DYN_UINT:
     case DYN_ULONG: value.uintValue = ToUnsigned(text); return true;
     case DYN_FLOAT: value.floatValue = static_cast<float>(ToFloat(text)); return true;
-    case DYN_STRING: value.text.assign(text); return true;
+    case DYN_STRING:
+      if (!TextFits(u"SetValue " + value.name, text.size())) return false;
+      value.text.assign(text);
+      return true;
     case DYN_MATRIX:
       if (auto m = MatrixFromText(text)) {
         value.matrix = *m;

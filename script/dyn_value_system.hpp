@@ -14,6 +14,7 @@
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "script/dyn_value.hpp"
+#include "script/run_budget.hpp"
 
 namespace zy {
 
@@ -83,6 +84,18 @@ class DynValueSystem {
   void SetFileAccess(bool allowed) { m_fileAccess = allowed; }
   bool FileAccess() const { return m_fileAccess; }
 
+  // The budget of the run that reads values (the interpreter's); every text
+  // read through GetValue is charged to it. Null: nothing is charged.
+  void SetBudget(RunBudget* budget) { m_budget = budget; }
+  RunBudget* Budget() { return m_budget; }
+  // While set, the name of every value added under a new name is appended
+  // to `created` (the server drops what a client's script made once it
+  // ends). Null: off.
+  void TrackCreated(std::vector<std::u16string>* created) { m_created = created; }
+  std::vector<std::u16string>* CreatedTracker() const { return m_created; }
+  // Set while a read nested too deep through "&" arguments unwinds.
+  bool NestingRefused() const { return m_nestingRefused; }
+
   Clock& ValueClock() { return m_clock; }
   ZyRandom& Random() { return m_random; }
 
@@ -96,6 +109,7 @@ class DynValueSystem {
   bool SetPlain(DynValue& value, std::u16string_view text);
   bool Step(std::u16string_view name, std::u16string_view amount, int sign);
   int32_t NextUid();
+  class SubCallLevel;
 
   Clock& m_clock;
   ZyRandom& m_random;
@@ -104,6 +118,10 @@ class DynValueSystem {
   int32_t m_uidCounter = 1;
   std::u16string m_fileFolder;
   bool m_fileAccess = true;
+  RunBudget* m_budget = nullptr;
+  std::vector<std::u16string>* m_created = nullptr;
+  int m_subDepth = 0;
+  bool m_nestingRefused = false;
 };
 
 }  // namespace zy

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "script/dyn_value_system.hpp"
 #include "script/macro_table.hpp"
 #include "script/name_id_map.hpp"
+#include "script/run_budget.hpp"
 
 namespace zy {
 
@@ -36,8 +38,9 @@ class ZyInterpreter {
   // Reads the next statement from `cursor`. True when a command name and a
   // complete argument list were read; false when the text is used up, the
   // statement was a control or arithmetic statement (already carried out),
-  // or the argument list was incomplete or too long. The cursor always moves
-  // past what was consumed.
+  // the argument list was incomplete or too long, or the run's budget is
+  // spent (then the chain unwinds). The cursor always moves past what was
+  // consumed.
   bool FillFunctionData(std::u16string_view text, size_t& cursor);
 
   const std::u16string& CurrentName() const { return Frame().name; }
@@ -87,13 +90,14 @@ class ZyInterpreter {
   static constexpr int kMaxRunDepth = 64;
 
   // One run of a text's statements: gives it a fresh loop state and puts the
-  // outer run's state back afterwards.
+  // outer run's state back afterwards. An outermost run starts a fresh run
+  // budget; nested runs share it.
   class TextRun {
    public:
     explicit TextRun(ZyInterpreter& interpreter)
         : m_interpreter(interpreter), m_saved(interpreter.m_loop) {
       m_interpreter.m_loop = {};
-      ++m_interpreter.m_runDepth;
+      if (m_interpreter.m_runDepth++ == 0) m_interpreter.m_budget.Reset();
     }
     ~TextRun() {
       m_interpreter.m_loop = m_saved;
@@ -112,6 +116,9 @@ class ZyInterpreter {
   // queued text of the outermost queue processing that started it (the next
   // queued text runs normally).
   bool Unwinding() const { return m_unwinding; }
+  // The budget of the outermost run under way (the work limit set here
+  // applies from the next outermost run on).
+  RunBudget& Budget() { return m_budget; }
   void StartUnwinding() { m_unwinding = true; }
   void StopUnwinding() { m_unwinding = false; }
   const LoopState& Loop() const { return m_loop; }
@@ -145,20 +152,26 @@ class ZyInterpreter {
 
  private:
   bool ReadArgumentList(std::u16string_view text, size_t& cursor);
+  // Once the run budget is spent, the text ends here and the chain unwinds.
+  bool StopWhenBudgetSpent(std::u16string_view text, size_t& cursor);
   bool ReadName(std::u16string_view text, size_t& cursor, char16_t& terminator);
   void CompleteArgument(bool literal);
   void SkipRestOfArgumentList(std::u16string_view text, size_t& cursor, int depth, bool in_quote);
 
   // Control flow (control_flow.cpp, conditions.cpp).
+  using ConditionTokens = std::vector<std::u16string>;
   // The tokens between the parentheses; the first `evaluate` are evaluated.
-  std::vector<std::u16string> ReadConditionTokens(std::u16string_view text, size_t& cursor,
-                                                  size_t evaluate = SIZE_MAX);
+  // A condition of more tokens than an argument list may hold is refused
+  // (logged) before any is evaluated: nullopt, which counts as false.
+  std::optional<ConditionTokens> ReadConditionTokens(std::u16string_view text, size_t& cursor,
+                                                     size_t evaluate = SIZE_MAX);
   void EvaluateToken(std::u16string& token);
-  bool EvaluateCondition(const std::vector<std::u16string>& tokens) const;
+  bool EvaluateCondition(const ConditionTokens& tokens) const;
+  // Counts a loop step against the run budget; false (unwinding) when spent.
+  bool TakeLoopStep(std::u16string_view text, size_t& cursor);
   void RunIf(std::u16string_view text, size_t& cursor);
   void RunWhile(std::u16string_view text, size_t& cursor);
-  void LeaveLoop(std::u16string_view text, size_t& cursor,
-                 const std::vector<std::u16string>& tokens);
+  void LeaveLoop(std::u16string_view text, size_t& cursor, const ConditionTokens& tokens);
   void RunSwitch(std::u16string_view text, size_t& cursor);
   void RunBreak(std::u16string_view text, size_t& cursor);
   // Arithmetic (arithmetic.cpp): the tokens after "&" up to ";"; false when
@@ -181,6 +194,7 @@ class ZyInterpreter {
   size_t m_depth = 0;
   bool m_useApostrophe = false;
   LoopState m_loop;
+  RunBudget m_budget;
   int m_runDepth = 0;
   bool m_unwinding = false;
 

@@ -22,12 +22,14 @@ ZyInterpreter::ZyInterpreter(Clock& clock)
   m_controlMap.RegisterAll(ControlKeywordEntries());
   m_operatorMap.RegisterAll(OperatorEntries());
   for (int i = 1; i <= kPassValues; ++i) m_dynValueSystem.AddString(u"ZY_PASS" + FormatInt(i), u"");
+  m_dynValueSystem.SetBudget(&m_budget);
 }
 
 ZyInterpreter::~ZyInterpreter() = default;
 
 bool ZyInterpreter::FillFunctionData(std::u16string_view text, size_t& cursor) {
   Frame().count = 0;
+  if (StopWhenBudgetSpent(text, cursor)) return false;
   while (cursor < text.size() && IsStatementSeparator(text[cursor])) {
     // Braces between statements drive a running loop: its closing "}"
     // sends the cursor back to the `while`.
@@ -50,7 +52,16 @@ bool ZyInterpreter::FillFunctionData(std::u16string_view text, size_t& cursor) {
     RunControlKeyword(keyword, terminator, text, cursor);
     return false;
   }
-  return ReadArgumentList(text, cursor);
+  const bool complete = ReadArgumentList(text, cursor);
+  // Arguments read past the budget are not trusted to be whole.
+  return !StopWhenBudgetSpent(text, cursor) && complete;
+}
+
+bool ZyInterpreter::StopWhenBudgetSpent(std::u16string_view text, size_t& cursor) {
+  if (!m_budget.Spent()) return false;
+  StartUnwinding();
+  cursor = text.size();
+  return true;
 }
 
 // Takes the name up to "(" or ";" and moves past that character. "//" before

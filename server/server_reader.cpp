@@ -156,7 +156,7 @@ ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
       }
       break;
     case kMsgScript:
-      if (is_new) context.ProcessScript(header.uid, ScriptText(message), false);
+      if (is_new) context.ProcessClientScript(header.uid, ScriptText(message));
       break;
     case kMsgAck:
       if (LockedSession session = FindSession(header.uid)) {

@@ -60,7 +60,9 @@ void RunCmd(const ServerCall& call) {
 void Log(const ServerCall& call) {
   if (!call.Require(1, u"ProcessPendingCommands-SVR_Log incorrect parameter count:")) return;
   const std::u16string text = JoinFrom(call, 0, u"");
-  if (!text.empty()) LogLine(text);
+  if (text.empty()) return;
+  // A client's script cannot fill the server's log with its values.
+  LogLine(call.Trusted() ? text : LogExcerpt(text));
 }
 
 void AddDynString(const ServerCall& call) {
@@ -73,6 +75,7 @@ void AddDynString(const ServerCall& call) {
     Values(call).AddVector(call.Arg(0), v);
     return;
   }
+  if (!TextFits(u"AddDynSTRING", call.Arg(1).size())) return;
   Values(call).AddString(call.Arg(0), call.Arg(1));
 }
 

@@ -31,7 +31,16 @@ ZyServerScriptContext::~ZyServerScriptContext() = default;
 
 void ZyServerScriptContext::ProcessScript(uint32_t uid, std::u16string_view text, bool trusted) {
   ServerRun run{.trusted = trusted, .uid = uid, .text = text};
+  Budget().SetWorkLimit(trusted ? kRunWorkBudget : kUntrustedWorkBudget);
   RunStatements(run, text);
+}
+
+void ZyServerScriptContext::ProcessClientScript(uint32_t uid, std::u16string_view text) {
+  std::vector<std::u16string> created;
+  DynValues().TrackCreated(&created);
+  ProcessScript(uid, text, false);
+  DynValues().TrackCreated(nullptr);
+  for (const std::u16string& name : created) DynValues().Remove(name);
 }
 
 void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view text,
@@ -45,8 +54,12 @@ void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view tex
     RunStatements(caller, text);
     return;
   }
+  // What the server's own macro creates is the server's: kept.
+  std::vector<std::u16string>* tracker = DynValues().CreatedTracker();
+  DynValues().TrackCreated(nullptr);
   ServerRun macro{.trusted = true, .uid = caller.uid, .text = text};
   RunStatements(macro, text);
+  DynValues().TrackCreated(tracker);
   if (macro.stopped) caller.stopped = true;
 }
 

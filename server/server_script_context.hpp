@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/interpreter.hpp"
 #include "server/database_interface.hpp"
@@ -63,8 +64,13 @@ class ZyServerScriptContext : public ZyInterpreter {
   ZyServerScriptContext(ZyServer& server, Clock& clock);
   ~ZyServerScriptContext() override;
 
-  // Runs the whole text for the session `uid`.
+  // Runs the whole text for the session `uid`. An untrusted run may do the
+  // work of kUntrustedWorkBudget, a trusted one that of kRunWorkBudget.
   void ProcessScript(uint32_t uid, std::u16string_view text, bool trusted);
+  // A script a client sent: untrusted, and the values it created (outside
+  // the server's own macros) are removed when it ends, so nothing piles up
+  // in the context from one client script to the next.
+  void ProcessClientScript(uint32_t uid, std::u16string_view text);
   // A run started by a command of `caller`: a macro runs trusted with a
   // budget of its own; any other text keeps the caller's trust and budget.
   void RunNested(ServerRun& caller, std::u16string_view text, bool as_macro);

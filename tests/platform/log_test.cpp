@@ -36,6 +36,18 @@ TEST(Log, ThreeLineForms) {
                                  u""}));
 }
 
+// A value longer than a log line shows keeps its start and says how long
+// it was; one that fits is written whole.
+TEST(Log, LongValuesAreCut) {
+  MemoryLogSink sink;
+  ScopedLogSink scope(&sink);
+  const std::u16string fits(kLogValueUnits, u'a');
+  const std::u16string too_long = fits + u"bc";
+  LogLinePair(u"fits", fits);
+  LogLinePair(u"too long", too_long);
+  EXPECT_EQ(sink.Lines(), (Lines{u"fits:" + fits, u"too long:" + fits + u"... (402 units)"}));
+}
+
 TEST(Log, ScopedSinksNestAndRestore) {
   MemoryLogSink outer;
   MemoryLogSink inner;
