@@ -79,9 +79,9 @@ void LogLinePair(std::u16string_view text, std::u16string_view value) {
   Emit(line);
 }
 
-std::u16string LogExcerpt(std::u16string_view value) {
-  if (value.size() <= kLogValueUnits) return std::u16string(value);
-  std::u16string excerpt(value.substr(0, kLogValueUnits));
+std::u16string LogExcerpt(std::u16string_view value, size_t units) {
+  if (value.size() <= units) return std::u16string(value);
+  std::u16string excerpt(value.substr(0, units));
   excerpt += u"... (";
   excerpt += FormatInt(static_cast<long long>(value.size()));
   excerpt += u" units)";

@@ -54,7 +54,7 @@ void LogLinePair(std::u16string_view text, std::u16string_view value);
 // by "... (N units)": a script's megabyte value must not become a megabyte
 // log line.
 inline constexpr size_t kLogValueUnits = 400;
-std::u16string LogExcerpt(std::u16string_view value);
+std::u16string LogExcerpt(std::u16string_view value, size_t units = kLogValueUnits);
 // Empties the log; called once per run before its first line.
 void EmptyLog();
 

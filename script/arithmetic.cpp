@@ -154,6 +154,7 @@ void RunOnText(const std::vector<std::u16string>& tokens, const NameIdMap& opera
 void ZyInterpreter::RunArithmeticStatement(std::u16string_view text, size_t& cursor) {
   std::vector<std::u16string> tokens;
   if (!ReadArithmeticTokens(text, cursor, tokens) || tokens.size() < 2) return;
+  if (m_budget.Spent()) return;  // its operands were not all read
   DynValue* target = m_dynValueSystem.GetByName(tokens[0]);
   if (!target) {
     LogLinePair(u"FillFunctionData type 1 Dyn::GetByName cannot find id:", tokens[0]);

@@ -70,13 +70,13 @@ bool ZyInterpreter::PassBrace(std::u16string_view text, size_t& cursor) {
   // Past this text's own budget the `while` is read once more as if its own
   // limit were reached: it logs and leaves its block.
   if (++m_loop.restarts > kRunRestartLimit) m_loop.counter = kLoopLimit;
-  if (!TakeLoopStep(text, cursor)) return true;
+  if (!TakeLoopPass(text, cursor)) return true;
   cursor = m_loop.restart;
   return true;
 }
 
-bool ZyInterpreter::TakeLoopStep(std::u16string_view text, size_t& cursor) {
-  if (m_budget.TakeLoopStep()) return true;
+bool ZyInterpreter::TakeLoopPass(std::u16string_view text, size_t& cursor) {
+  if (m_budget.TakeLoopPass()) return true;
   StopWhenBudgetSpent(text, cursor);
   return false;
 }
@@ -102,7 +102,6 @@ void ZyInterpreter::RunWhile(std::u16string_view text, size_t& cursor) {
   const size_t restart = cursor - kWhileLength;
   const auto tokens = ReadConditionTokens(text, cursor);
   if (tokens && EvaluateCondition(*tokens) && m_loop.counter < kLoopLimit) {
-    if (!TakeLoopStep(text, cursor)) return;
     m_loop.restart = restart;
     m_loop.text = text;
     ++m_loop.counter;

@@ -2,14 +2,17 @@
 // apostrophe rule, the pending queue, quitting and the close script.
 #include "platform/log.hpp"
 #include "script/command_processor.hpp"
+#include "script/script_limits.hpp"
 
 namespace zy {
 namespace {
 
+// A script's own log line: its arguments joined, cut to kLogCommandUnits so
+// a script (or the server that sent it) cannot write megabyte lines.
 void LogCommand(const CommandCall& call) {
   std::u16string line;
   for (const auto& part : call.Args()) line += part;
-  if (!line.empty()) LogLine(line);
+  if (!line.empty()) LogLine(LogExcerpt(line, kLogCommandUnits));
 }
 
 void RunStartupScriptCommand(const CommandCall& call) {

@@ -167,8 +167,8 @@ class ZyInterpreter {
                                                      size_t evaluate = SIZE_MAX);
   void EvaluateToken(std::u16string& token);
   bool EvaluateCondition(const ConditionTokens& tokens) const;
-  // Counts a loop step against the run budget; false (unwinding) when spent.
-  bool TakeLoopStep(std::u16string_view text, size_t& cursor);
+  // Counts a loop pass against the run budget; false (unwinding) when spent.
+  bool TakeLoopPass(std::u16string_view text, size_t& cursor);
   void RunIf(std::u16string_view text, size_t& cursor);
   void RunWhile(std::u16string_view text, size_t& cursor);
   void LeaveLoop(std::u16string_view text, size_t& cursor, const ConditionTokens& tokens);

@@ -2,9 +2,8 @@
 // conditional post IfElseValueInRange. A macro's parameters reach it
 // escape-encoded in the dynamic values ZY_PASS1..ZY_PASS15.
 #include "platform/log.hpp"
-#include "platform/text.hpp"
 #include "script/command_processor.hpp"
-#include "script/escape.hpp"
+#include "script/pass_values.hpp"
 
 namespace zy {
 namespace {
@@ -15,18 +14,11 @@ struct DelayRules {
   bool negativeOnRealClock = false;  // else a negative delay is never reached
 };
 
-// Arguments 3, 4, ... become ZY_PASS1, ZY_PASS2, ...
-void SetPassValues(const CommandCall& call) {
-  auto& values = call.Processor().DynValues();
-  for (int i = 2; i < call.Count() && i - 2 < ZyInterpreter::kPassValues; ++i) {
-    values.SetValue(u"ZY_PASS" + FormatInt(i - 1), EscapeEncode(call.Arg(i)));
-  }
-}
-
 // Runs at once, or queues with the delay that only a two-argument call
 // carries. The text is a copy: a macro may redefine itself while it runs.
 void RunWithDelay(const CommandCall& call, std::u16string text, DelayRules rules) {
-  if (call.Count() >= 3) SetPassValues(call);
+  // Arguments 3, 4, ... become ZY_PASS1, ZY_PASS2, ...
+  if (call.Count() >= 3) SetPassValues(call.Processor().DynValues(), call.Args().subspan(2));
   const int32_t delay = call.Count() == 2 ? call.Int(1) : 0;
   ZyCommandProcessor& processor = call.Processor();
   if (delay == 0) {

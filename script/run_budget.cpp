@@ -13,17 +13,17 @@ bool TextFits(std::u16string_view what, size_t length) {
 }
 
 void RunBudget::Reset() {
-  m_loopSteps = 0;
+  m_loopPasses = 0;
   m_work = 0;
   m_spent = false;
 }
 
-bool RunBudget::TakeLoopStep() {
+bool RunBudget::TakeLoopPass() {
   if (m_spent) return false;
-  if (++m_loopSteps <= kRunLoopStepBudget) return true;
+  if (++m_loopPasses <= kRunLoopPassBudget) return true;
   m_spent = true;
-  LogLineNumber(u"Script error:loop budget spent, script chain stopped, loop steps",
-                static_cast<long long>(kRunLoopStepBudget));
+  LogLineNumber(u"Script error:loop budget spent, script chain stopped, loop passes",
+                static_cast<long long>(kRunLoopPassBudget));
   return false;
 }
 

@@ -19,15 +19,19 @@ inline constexpr int kMaxArguments = 73;
 // "&" arguments nested inside sub-function arguments ("&a.Pow(&b.Pow(..))").
 inline constexpr int kMaxSubFunctionNesting = 8;
 
-// Loop steps (entries into a `while` body and jumps back to it) that one
-// outermost run and every run nested in it may take together, so nested
-// runs cannot multiply the per-loop limit.
-inline constexpr uint64_t kRunLoopStepBudget = 200'000;
+// Loop passes (jumps back to a `while`) that one outermost run and every
+// run nested in it may make together, so nested runs cannot multiply the
+// per-loop limit.
+inline constexpr uint64_t kRunLoopPassBudget = 100'000;
 
-// Units of text that one outermost run may read from values or build.
-inline constexpr uint64_t kRunWorkBudget = uint64_t{64} << 20;
+// Units of text that one outermost run may read from values, encode or
+// build (a tick runs up to ten queued texts, each with a budget of its own).
+inline constexpr uint64_t kRunWorkBudget = uint64_t{16} << 20;
 // The same for a client's script on the hosted server.
 inline constexpr uint64_t kUntrustedWorkBudget = uint64_t{4} << 20;
+
+// Longest line the Log command writes; longer ones are cut and say their length.
+inline constexpr size_t kLogCommandUnits = 4096;
 
 // Elements one text list may hold.
 inline constexpr size_t kMaxListElements = 100'000;

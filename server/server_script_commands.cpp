@@ -7,9 +7,9 @@
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "script/escape.hpp"
 #include "script/conversions.hpp"
 #include "script/float_text.hpp"
+#include "script/pass_values.hpp"
 #include "server/channel_key.hpp"
 #include "server/server.hpp"
 #include "server/server_command_names.hpp"
@@ -31,9 +31,7 @@ std::u16string JoinFrom(const ServerCall& call, int first, std::u16string_view s
 
 // Arguments from `first` on become ZY_PASS1, ZY_PASS2, ... escape-encoded.
 void SetPassValues(const ServerCall& call, int first) {
-  for (int i = first; i < call.Count() && i - first < ZyInterpreter::kPassValues; ++i) {
-    Values(call).SetValue(u"ZY_PASS" + FormatInt(i - first + 1), EscapeEncode(call.Arg(i)));
-  }
+  if (call.Count() > first) zy::SetPassValues(Values(call), call.Args().subspan(first));
 }
 
 void RunMacro(const ServerCall& call) {
@@ -60,9 +58,8 @@ void RunCmd(const ServerCall& call) {
 void Log(const ServerCall& call) {
   if (!call.Require(1, u"ProcessPendingCommands-SVR_Log incorrect parameter count:")) return;
   const std::u16string text = JoinFrom(call, 0, u"");
-  if (text.empty()) return;
-  // A client's script cannot fill the server's log with its values.
-  LogLine(call.Trusted() ? text : LogExcerpt(text));
+  // Cut as the client's Log cuts: a script cannot write megabyte lines.
+  if (!text.empty()) LogLine(LogExcerpt(text, kLogCommandUnits));
 }
 
 void AddDynString(const ServerCall& call) {

@@ -43,6 +43,7 @@ class ServerCall {
   bool Trusted() const { return m_run.trusted; }
   std::u16string_view Name() const { return m_name; }
   int Count() const { return static_cast<int>(m_args.size()); }
+  std::span<const std::u16string> Args() const { return m_args; }
   const std::u16string& Arg(int i) const;
   // Logs `text` with the count when there are fewer than `required` arguments.
   bool Require(int required, std::u16string_view text) const;

@@ -16,7 +16,7 @@ run_fuzz_smoke() {
     -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
   cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records \
     zy_fuzz_texture zy_fuzz_client_datagram zy_fuzz_binary_readers zy_fuzz_visual_file \
-    zy_fuzz_server_datagram zy_fuzz_seeds
+    zy_fuzz_server_datagram zy_fuzz_script_text zy_fuzz_server_script zy_fuzz_seeds
   local corpus
   corpus="$(mktemp -d)"
   "$dir/tests/fuzz/zy_fuzz_seeds" "$corpus"
@@ -37,6 +37,15 @@ run_fuzz_smoke() {
   for target in client_datagram binary_readers visual_file server_datagram; do
     if [ "$status" -eq 0 ]; then
       "$dir/tests/fuzz/zy_fuzz_$target" -runs=5000 -artifact_prefix="$dir/" \
+        "$corpus/$target" || status=$?
+    fi
+  done
+  # Script texts: a stall (over 10 s for one input) or a blow-up (over 2 GB)
+  # is a finding too; two minutes at most each, however slow the inputs get.
+  for target in script_text server_script; do
+    if [ "$status" -eq 0 ]; then
+      "$dir/tests/fuzz/zy_fuzz_$target" -runs=5000 -artifact_prefix="$dir/" \
+        -dict="$root/tests/fuzz/script.dict" -timeout=10 -rss_limit_mb=2048 -max_total_time=120 \
         "$corpus/$target" || status=$?
     fi
   done

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the fuzz targets into a folder: small ZIP
 // archives made with libzip (stored, deflated, folders, mixed case, empty
 // entries), record streams and small images, so short runs start from
-// valid data.
+// valid data; script texts for the script targets.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +10,7 @@
 #include "assets/zip_writer.hpp"
 #include "fuzz/scene_record_inputs.hpp"
 #include "fuzz/net_inputs.hpp"
+#include "fuzz/script_inputs.hpp"
 #include "fuzz/server_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
 #include "fuzz/visual_file_inputs.hpp"
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
   zy::fuzz::WriteNetSeeds(out);
   zy::fuzz::WriteServerSeeds(out);
+  zy::fuzz::WriteScriptSeeds(out);
   return 0;
 }

@@ -54,7 +54,7 @@ TEST_P(HostileClientScripts, EndWithOneLineAndLeaveTheInterpreterWorking) {
   for (const auto& line : lines) all += Utf16ToUtf8(LogExcerpt(line)).substr(0, 200) + "\n";
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), starts), 1) << Utf16ToUtf8(c.line) << "\n"
                                                                    << all;
-  for (const auto& line : lines) EXPECT_LE(line.size(), 2 * kLogValueUnits);
+  for (const auto& line : lines) EXPECT_LE(line.size(), kLogCommandUnits + 32);
   if (c.value) {
     const DynValue* value = processor.DynValues().GetByName(c.value);
     ASSERT_NE(value, nullptr);
@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kLongest + u" AddDynString(t,x) AddDynInt(passes,0)",
                     u"while(1 == 1){ &passes ++; &t = &s; }",
                     u"Script error:work budget spent, script chain stopped", u"t", 1048576},
+        // Fifteen encoded copies of the longest text per pass.
+        HostileCase{"macro_parameters_encoded", kLongest + u" DefMacro(m,Log(x))",
+                    u"while(1 == 1){ RunMacro(m," + Repeat(u"&s,", 14) + u"&s) }",
+                    u"Script error:work budget spent, script chain stopped", u"s", 1048576},
+        HostileCase{"log_of_long_values", kLongest, u"Log(&s,&s,&s)",
+                    Repeat(u"ab", 2048) + u"... (3145728 units)", u"s", 1048576},
         HostileCase{"deep_sub_function_nesting", u"AddDynFloat(a,1)", DeepPow(2000),
                     u"Sub dyn param nested too deep:", nullptr, 0},
         HostileCase{"sub_function_of_many_arguments", u"AddDynFloat(a,1)",
@@ -118,7 +124,7 @@ TEST_F(HostileClientScripts, NestedLoopsShareOneBudget) {
   int32_t passes = 0;
   ASSERT_TRUE(processor.DynValues().GetInt(u"i", passes));
   EXPECT_GT(passes, 0);
-  EXPECT_LE(static_cast<uint64_t>(passes), kRunLoopStepBudget);
+  EXPECT_LE(static_cast<uint64_t>(passes), kRunLoopPassBudget);
   EXPECT_FALSE(log.Contains(u"never"));
 }
 
