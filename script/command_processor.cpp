@@ -107,13 +107,13 @@ void ZyCommandProcessor::RunText(std::u16string_view text, std::span<const uint8
     StartUnwinding();
     return;
   }
-  const TextRun run(*this);
+  const TextRun run(*this, text);
   size_t cursor = 0;
   while (cursor < text.size() && !Unwinding()) DispatchStatement(text, cursor, payload);
 }
 
 void ZyCommandProcessor::RunFirstCommand(std::u16string_view text) {
-  const TextRun run(*this);
+  const TextRun run(*this, text);
   size_t cursor = 0;
   DispatchStatement(text, cursor);
 }

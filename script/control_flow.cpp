@@ -75,8 +75,9 @@ bool ZyInterpreter::PassBrace(std::u16string_view text, size_t& cursor) {
   return true;
 }
 
+// The pass is read again from the `while` to here: that is work too.
 bool ZyInterpreter::TakeLoopPass(std::u16string_view text, size_t& cursor) {
-  if (m_budget.TakeLoopPass()) return true;
+  if (m_budget.TakeLoopPass() && m_budget.TakeWork(cursor - m_loop.restart)) return true;
   StopWhenBudgetSpent(text, cursor);
   return false;
 }

@@ -1,4 +1,4 @@
-// Escape token encoding and decoding, applied token by token in table order.
+// Escape token encoding and decoding: tokens in table order.
 #include "script/escape.hpp"
 
 namespace zy {
@@ -28,11 +28,19 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
   return out;
 }
 
+// One pass: no token holds a character that is encoded, so replacing in
+// table order and replacing all at once give the same text.
 std::u16string Encode(std::u16string_view text, size_t token_count) {
-  std::u16string out(text);
-  for (size_t i = 0; i < token_count; ++i) {
-    const char16_t c = kTokens[i].character;
-    out = ReplaceAll(out, std::u16string_view(&c, 1), kTokens[i].token);
+  std::u16string out;
+  out.reserve(text.size());
+  for (const char16_t c : text) {
+    size_t i = 0;
+    while (i < token_count && kTokens[i].character != c) ++i;
+    if (i < token_count) {
+      out.append(kTokens[i].token);
+    } else {
+      out.push_back(c);
+    }
   }
   return out;
 }

@@ -91,13 +91,15 @@ class ZyInterpreter {
 
   // One run of a text's statements: gives it a fresh loop state and puts the
   // outer run's state back afterwards. An outermost run starts a fresh run
-  // budget; nested runs share it.
+  // budget; nested runs share it. Reading the text is work too: its length
+  // is charged, and each loop pass charges the body it read again.
   class TextRun {
    public:
-    explicit TextRun(ZyInterpreter& interpreter)
+    TextRun(ZyInterpreter& interpreter, std::u16string_view text)
         : m_interpreter(interpreter), m_saved(interpreter.m_loop) {
       m_interpreter.m_loop = {};
       if (m_interpreter.m_runDepth++ == 0) m_interpreter.m_budget.Reset();
+      m_interpreter.m_budget.TakeWork(text.size());
     }
     ~TextRun() {
       m_interpreter.m_loop = m_saved;

@@ -64,7 +64,7 @@ void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view tex
 }
 
 void ZyServerScriptContext::RunStatements(ServerRun& run, std::u16string_view text) {
-  const TextRun text_run(*this);
+  const TextRun text_run(*this, text);
   // A client's script must not read or write the server's files through
   // text-list sub-functions; the caller's setting comes back afterwards.
   const bool file_access = DynValues().FileAccess();
