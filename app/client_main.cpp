@@ -12,9 +12,9 @@
 #include "platform/message_box.hpp"
 #include "platform/paths.hpp"
 #include "platform/window.hpp"
-#include "render/epoxy_gl_api.hpp"
-#include "render/render_device.hpp"
-#include "render/sdl_swap_interval.hpp"
+#include "render/gl/epoxy_gl_api.hpp"
+#include "render/gl/render_device.hpp"
+#include "render/gl/sdl_swap_interval.hpp"
 
 namespace zy {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/clock.hpp"
-#include "scene/entity_world.hpp"
-#include "scene/world_data.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/records/world_data.hpp"
 #include "sim/physics_processor.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "render/gl_state_cache.hpp"
-#include "render/recording_gl_api.hpp"
-#include "render/scene_queue.hpp"
-#include "scene/mesh.hpp"
+#include "render/frame/scene_queue.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "render/gl/recording_gl_api.hpp"
+#include "scene/mesh/mesh.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "assets/file_io.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "scene/visual_file.hpp"
+#include "scene/mesh/visual_file.hpp"
 
 namespace {
 

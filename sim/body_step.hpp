@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/physics_body.hpp"
+#include "scene/entity/physics_body.hpp"
 #include "sim/physics_environment.hpp"
 
 namespace zy {

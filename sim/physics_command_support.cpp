@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/log.hpp"
-#include "scene/entity_world.hpp"
+#include "scene/entity/entity_world.hpp"
 #include "script/command_processor.hpp"
 #include "sim/physics_processor.hpp"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "scene/entity.hpp"
+#include "scene/entity/entity.hpp"
 #include "script/command_call.hpp"
 #include "sim/physics_commands.hpp"
 

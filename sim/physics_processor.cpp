@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "scene/entity_transforms.hpp"
-#include "scene/entity_world.hpp"
+#include "scene/entity/entity_transforms.hpp"
+#include "scene/entity/entity_world.hpp"
 #include "sim/movement_models.hpp"
 
 namespace zy {

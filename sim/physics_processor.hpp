@@ -11,7 +11,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/thread.hpp"
-#include "scene/entity.hpp"
+#include "scene/entity/entity.hpp"
 #include "sim/physics_environment.hpp"
 
 namespace zy {

@@ -19,7 +19,7 @@
 //  5. Inertia (no gravity on the ground).
 #pragma once
 
-#include "scene/physics_body.hpp"
+#include "scene/entity/physics_body.hpp"
 #include "sim/physics_environment.hpp"
 
 namespace zy {

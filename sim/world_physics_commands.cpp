@@ -6,8 +6,8 @@
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "scene/command_numbers.hpp"
-#include "scene/entity_world.hpp"
+#include "scene/entity/command_numbers.hpp"
+#include "scene/entity/entity_world.hpp"
 #include "script/command_processor.hpp"
 #include "sim/physics_command_support.hpp"
 #include "sim/physics_processor.hpp"

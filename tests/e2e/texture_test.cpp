@@ -19,9 +19,9 @@
 #include "platform/scratch_folder.hpp"
 #include "platform/text.hpp"
 #include "platform/window.hpp"
-#include "render/epoxy_gl_api.hpp"
-#include "render/state_manager.hpp"
-#include "render/texture_db.hpp"
+#include "render/gl/epoxy_gl_api.hpp"
+#include "render/gl/state_manager.hpp"
+#include "render/texture/texture_db.hpp"
 #include "render/texture_test_images.hpp"
 
 namespace zy::e2e {

@@ -10,12 +10,12 @@
 #include "assets/file_io.hpp"
 #include "fuzz/fuzz_log.hpp"
 #include "fuzz/scene_record_inputs.hpp"
-#include "scene/animation_channel.hpp"
-#include "scene/box.hpp"
-#include "scene/light.hpp"
-#include "scene/particle_key.hpp"
-#include "scene/visual.hpp"
-#include "scene/visual_db.hpp"
+#include "scene/records/animation_channel.hpp"
+#include "scene/records/box.hpp"
+#include "scene/records/light.hpp"
+#include "scene/records/particle_key.hpp"
+#include "scene/records/visual.hpp"
+#include "scene/records/visual_db.hpp"
 
 namespace {
 

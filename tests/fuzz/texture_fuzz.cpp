@@ -10,11 +10,11 @@
 #include "assets/zip_writer.hpp"
 #include "fuzz/fuzz_log.hpp"
 #include "fuzz/texture_inputs.hpp"
-#include "render/gl_state_cache.hpp"
-#include "render/recording_gl_api.hpp"
-#include "render/render_caps.hpp"
 #include "platform/text.hpp"
-#include "render/texture_db.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "render/gl/recording_gl_api.hpp"
+#include "render/gl/render_caps.hpp"
+#include "render/texture/texture_db.hpp"
 
 namespace {
 

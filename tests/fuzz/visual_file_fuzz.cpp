@@ -9,9 +9,9 @@
 
 #include "assets/file_io.hpp"
 #include "fuzz/fuzz_log.hpp"
-#include "scene/mesh_check.hpp"
-#include "scene/mesh_processing.hpp"
-#include "scene/visual_file.hpp"
+#include "scene/mesh/mesh_check.hpp"
+#include "scene/mesh/mesh_processing.hpp"
+#include "scene/mesh/visual_file.hpp"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The entity pass: which entities reach the queues (type, pop-out radius,
 // render filter, self-deletion on the frame clock), where their visuals are
 // drawn, and where their lights are placed.
-#include "render/entity_pass.hpp"
+#include "render/frame/entity_pass.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "render/gl_state_cache.hpp"
-#include "render/scene_queue.hpp"
-#include "scene/entity_world.hpp"
-#include "scene/node.hpp"
+#include "render/frame/scene_queue.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/entity/visual_instance.hpp"
+#include "scene/records/node.hpp"
 #include "scene/rotation.hpp"
-#include "scene/visual_instance.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -1,12 +1,12 @@
 // Reading the driver's offer: whole-word extension matching, the version
 // number, and when an optional entry point counts as found.
-#include "render/gl_extensions.hpp"
+#include "render/gl/gl_extensions.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "render/gl_entry_points.hpp"
+#include "render/gl/gl_entry_points.hpp"
 
 namespace zy {
 namespace {

@@ -1,13 +1,13 @@
 // The GL state cache against the recording GL: a redundant set issues no
 // call and counts no change, each state's GL effect, the codes it refuses,
 // and the deliberate texture-environment correction.
-#include "render/gl_state_cache.hpp"
+#include "render/gl/gl_state_cache.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "render/recording_gl_api.hpp"
+#include "render/gl/recording_gl_api.hpp"
 
 namespace zy {
 namespace {

@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "render/distance_fade.hpp"
-#include "render/lod_choice.hpp"
-#include "scene/mesh.hpp"
+#include "render/frame/distance_fade.hpp"
+#include "render/frame/lod_choice.hpp"
+#include "scene/mesh/mesh.hpp"
 
 namespace zy {
 namespace {

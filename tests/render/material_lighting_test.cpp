@@ -1,12 +1,12 @@
 // Material commits, light commits and fog switches against the recording
 // GL: what is sent, what is filtered, and the lock.
-#include "render/material_state.hpp"
+#include "render/gl/material_state.hpp"
 
 #include <gtest/gtest.h>
 
-#include "render/fog_state.hpp"
-#include "render/lighting_state.hpp"
-#include "render/recording_gl_api.hpp"
+#include "render/gl/fog_state.hpp"
+#include "render/gl/lighting_state.hpp"
+#include "render/gl/recording_gl_api.hpp"
 
 namespace zy {
 namespace {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "assets/file_io.hpp"
-#include "render/mesh_renderer.hpp"
-#include "render/state_manager.hpp"
-#include "render/texture_db.hpp"
+#include "render/gl/state_manager.hpp"
+#include "render/mesh/mesh_renderer.hpp"
+#include "render/texture/texture_db.hpp"
 #include "render_test_support.hpp"
-#include "scene/mesh.hpp"
+#include "scene/mesh/mesh.hpp"
 #include "scene/mesh_bytes.hpp"
 
 namespace zy::testing {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "mesh_gl_fixture.hpp"
-#include "render/mesh_merge.hpp"
+#include "render/mesh/mesh_merge.hpp"
 
 namespace zy {
 namespace {

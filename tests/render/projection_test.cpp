@@ -1,6 +1,6 @@
 // Projection matrices against hand-computed values, the parameters that
 // would divide by zero, and the view matrix as the camera's inverse.
-#include "render/projection.hpp"
+#include "render/gl/projection.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The capability probe against drivers described to the recording GL: the
 // flags, the derived limits and the lines it logs.
-#include "render/render_caps.hpp"
+#include "render/gl/render_caps.hpp"
 
 #include <gtest/gtest.h>
 

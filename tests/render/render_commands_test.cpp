@@ -1,10 +1,10 @@
 // The render commands run as script text on a state manager over a fake
 // driver: argument counts, conversions, refusals and their log lines.
-#include "render/render_commands.hpp"
+#include "render/gl/render_commands.hpp"
 
 #include <gtest/gtest.h>
 
-#include "render/state_manager.hpp"
+#include "render/gl/state_manager.hpp"
 #include "render_test_support.hpp"
 #include "script/command_processor.hpp"
 

@@ -1,6 +1,6 @@
 // The render queues: bucket arithmetic (including values that would index
 // outside the buckets), the order each pass walks, and the item pool cap.
-#include "render/render_queue.hpp"
+#include "render/frame/render_queue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/render_item_pool.hpp"
+#include "render/frame/render_item_pool.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

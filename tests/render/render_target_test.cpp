@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/text.hpp"
-#include "render/render_targets.hpp"
+#include "render/frame/render_targets.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -11,9 +11,9 @@
 
 #include "platform/gl_surface.hpp"
 #include "platform/log.hpp"
+#include "render/gl/recording_gl_api.hpp"
+#include "render/gl/render_device.hpp"
 #include "support/captured_log.hpp"
-#include "render/recording_gl_api.hpp"
-#include "render/render_device.hpp"
 
 namespace zy::testing {
 

@@ -1,6 +1,6 @@
 // The software-rendering refusal and the render surface set-up that
 // applies it.
-#include "render/renderer_check.hpp"
+#include "render/gl/renderer_check.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <future>
 
-#include "render/scene.hpp"
+#include "render/frame/scene.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -1,14 +1,14 @@
 // Queueing meshes: what is filtered, how far an item is, and what level of
 // detail, placement and fade do to the items that reach the queues.
-#include "render/scene_queue.hpp"
+#include "render/frame/scene_queue.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "render/gl_state_cache.hpp"
-#include "scene/visual.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "scene/records/visual.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -11,15 +11,15 @@
 #include <mutex>
 #include <vector>
 
-#include "render/gl_state_cache.hpp"
-#include "render/scene.hpp"
-#include "render/scene_queue.hpp"
-#include "render/scene_commands.hpp"
-#include "render/state_manager.hpp"
-#include "render/texture_db.hpp"
+#include "render/frame/scene.hpp"
+#include "render/frame/scene_commands.hpp"
+#include "render/frame/scene_queue.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "render/gl/state_manager.hpp"
+#include "render/texture/texture_db.hpp"
 #include "render_test_support.hpp"
-#include "scene/mesh.hpp"
-#include "scene/visual_db.hpp"
+#include "scene/mesh/mesh.hpp"
+#include "scene/records/visual_db.hpp"
 #include "script/command_clocks.hpp"
 #include "script/command_processor.hpp"
 

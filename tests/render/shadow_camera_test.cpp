@@ -1,11 +1,11 @@
 // Where the shadow camera stands: ahead of the camera by the shadow offset,
 // towards the lights at their distance (at most the range), looking at the
 // focus point.
-#include "render/shadow_camera.hpp"
+#include "render/frame/shadow_camera.hpp"
 
 #include <gtest/gtest.h>
 
-#include "render/view_info.hpp"
+#include "render/frame/view_info.hpp"
 
 namespace zy {
 namespace {

@@ -1,6 +1,6 @@
 // The state manager on a fake driver: the initial GL state, vsync, frame
 // statistics, the projections and the frame's end with its screenshots.
-#include "render/state_manager.hpp"
+#include "render/gl/state_manager.hpp"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/scratch_folder.hpp"
-#include "render/projection.hpp"
+#include "render/gl/projection.hpp"
 #include "render_test_support.hpp"
 
 namespace zy {

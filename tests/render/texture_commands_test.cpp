@@ -2,7 +2,7 @@
 // options, deletion, the texture path with its refusal, the world-object
 // commands through the scene's TextureUsers (or none), and the overall
 // level-of-detail bias offset.
-#include "render/texture_commands.hpp"
+#include "render/texture/texture_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/scratch_folder.hpp"
-#include "render/texture_db.hpp"
-#include "render/texture_users.hpp"
+#include "render/texture/texture_db.hpp"
+#include "render/texture/texture_users.hpp"
 #include "render_test_support.hpp"
 #include "script/command_processor.hpp"
 #include "texture_gl_fixture.hpp"

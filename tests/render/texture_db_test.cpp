@@ -2,7 +2,7 @@
 // their failure lines, the name rules and alpha maps at load time, the
 // pending list, the size cap, refused names, and the state cache forgetting
 // deleted texture names that the driver hands out again.
-#include "render/texture_db.hpp"
+#include "render/texture/texture_db.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "assets/zip_writer.hpp"
 #include "platform/scratch_folder.hpp"
 #include "platform/text.hpp"
-#include "render/texture_users.hpp"
+#include "render/texture/texture_users.hpp"
 #include "render_test_support.hpp"
 #include "texture_gl_fixture.hpp"
 #include "texture_test_images.hpp"

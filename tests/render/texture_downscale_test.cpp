@@ -1,5 +1,5 @@
 // Halving oversized texture pixels.
-#include "render/texture_downscale.hpp"
+#include "render/texture/texture_downscale.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "render/frame_stats.hpp"
-#include "render/gl_state_cache.hpp"
-#include "render/recording_gl_api.hpp"
-#include "render/render_caps.hpp"
+#include "render/gl/frame_stats.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "render/gl/recording_gl_api.hpp"
+#include "render/gl/render_caps.hpp"
 
 namespace zy::testing {
 

@@ -1,6 +1,6 @@
 // Image headers read without decoding: each format's size fields, found
 // where its decoder finds them, and bytes that name no size.
-#include "render/texture_header.hpp"
+#include "render/texture/texture_header.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Decoding through SDL2_image: the four formats give their pixels in RGBA
 // order, alpha is reported only when the file has it, other formats are
 // never decoded, and images over the size cap are refused from their header.
-#include "render/texture_image.hpp"
+#include "render/texture/texture_image.hpp"
 
 #include <gtest/gtest.h>
 

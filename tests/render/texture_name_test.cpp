@@ -1,6 +1,6 @@
 // Texture name rules: the prefixes and what they switch, the alpha map's
 // name, and which names stay inside the folder they are joined to.
-#include "render/texture_name.hpp"
+#include "render/texture/texture_name.hpp"
 
 #include <gtest/gtest.h>
 

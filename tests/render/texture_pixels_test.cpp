@@ -1,6 +1,6 @@
 // Packing texture pixels: RGB without any alpha; RGBA with the image's own
 // alpha or the alpha map's red channel; red and alpha exchanged for "NX_".
-#include "render/texture_pixels.hpp"
+#include "render/texture/texture_pixels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Creating GL textures: mip level counts, filters, compression, anisotropy,
 // wrap, the unpack alignment of RGB rows, and binds that keep the state
 // cache's idea of each unit true.
-#include "render/texture_upload.hpp"
+#include "render/texture/texture_upload.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "mesh_gl_fixture.hpp"
 #include "platform/clock.hpp"
 #include "platform/scratch_folder.hpp"
-#include "render/mesh_setup.hpp"
-#include "scene/visual_db.hpp"
-#include "scene/world_data.hpp"
+#include "render/mesh/mesh_setup.hpp"
+#include "scene/records/visual_db.hpp"
+#include "scene/records/world_data.hpp"
 #include "script/command_processor.hpp"
 #include "texture_test_images.hpp"
 

@@ -2,7 +2,7 @@
 // matrices, visual binding forms, properties and their messages, puid
 // queries, self-deletion, DoProjectile and the placeholder substitution of
 // the scripts it queues.
-#include "scene/entity_commands.hpp"
+#include "scene/entity/entity_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/entity_world.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/entity/script_placeholders.hpp"
+#include "scene/records/visual_db.hpp"
 #include "scene/rotation.hpp"
-#include "scene/script_placeholders.hpp"
-#include "scene/visual_db.hpp"
 #include "script/command_processor.hpp"
 #include "script/float_text.hpp"
 #include "support/captured_log.hpp"

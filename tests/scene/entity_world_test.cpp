@@ -2,7 +2,7 @@
 // type lookups, property result codes and record, self-deletion, and the
 // bound visuals of an entity (instances, attachments, removal, world
 // matrices).
-#include "scene/entity_world.hpp"
+#include "scene/entity/entity_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/entity_transforms.hpp"
+#include "scene/entity/entity_transforms.hpp"
+#include "scene/entity/visual_instance.hpp"
+#include "scene/records/visual_db.hpp"
 #include "scene/rotation.hpp"
-#include "scene/visual_db.hpp"
-#include "scene/visual_instance.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -1,6 +1,6 @@
 // Placeholders of collision event scripts: the hit quadrant in the entity's
 // own axes, and names from outside that cannot break out of their argument.
-#include "scene/event_placeholders.hpp"
+#include "scene/entity/event_placeholders.hpp"
 
 #include <gtest/gtest.h>
 

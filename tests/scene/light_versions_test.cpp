@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "scene/light.hpp"
+#include "scene/records/light.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

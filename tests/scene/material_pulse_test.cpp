@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "scene/material.hpp"
+#include "scene/records/material.hpp"
 
 namespace zy {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "scene/mesh/mesh_processing.hpp"
 #include "scene/mesh_bytes.hpp"
-#include "scene/mesh_processing.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "scene/mesh.hpp"
+#include "scene/mesh/mesh.hpp"
 #include "scene/mesh_bytes.hpp"
 #include "scene_test_support.hpp"
 

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "scene/mesh.hpp"
-#include "scene/mesh_bytes.hpp"
-#include "scene/mesh_check.hpp"
-#include "scene_test_support.hpp"
 #include "platform/text.hpp"
+#include "scene/mesh/mesh.hpp"
+#include "scene/mesh/mesh_check.hpp"
+#include "scene/mesh_bytes.hpp"
+#include "scene_test_support.hpp"
 #include "support/captured_log.hpp"
 
 namespace zy {

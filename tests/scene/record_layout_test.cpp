@@ -2,14 +2,14 @@
 // and the engine writes the very same bytes back.
 #include <gtest/gtest.h>
 
-#include "scene/animation_channel.hpp"
-#include "scene/box.hpp"
-#include "scene/frame.hpp"
-#include "scene/light.hpp"
-#include "scene/material.hpp"
-#include "scene/node.hpp"
-#include "scene/particle_key.hpp"
-#include "scene/visual.hpp"
+#include "scene/records/animation_channel.hpp"
+#include "scene/records/box.hpp"
+#include "scene/records/frame.hpp"
+#include "scene/records/light.hpp"
+#include "scene/records/material.hpp"
+#include "scene/records/node.hpp"
+#include "scene/records/particle_key.hpp"
+#include "scene/records/visual.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "scene/visual.hpp"
+#include "scene/records/visual.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

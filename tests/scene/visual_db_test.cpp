@@ -1,7 +1,7 @@
 // The visual database: "Copyof_" naming, case-blind lookup, uid reuse,
 // replace-on-load from a visual list, the write order, merging, and meshes
 // an entity holds outliving the visual they came with.
-#include "scene/visual_db.hpp"
+#include "scene/records/visual_db.hpp"
 
 #include <gtest/gtest.h>
 

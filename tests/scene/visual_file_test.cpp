@@ -1,7 +1,7 @@
 // The visual file: read from hand-built bytes, written back byte for byte,
 // short or damaged files refused, and nothing written for a mesh that would
 // not read back.
-#include "scene/visual_file.hpp"
+#include "scene/mesh/visual_file.hpp"
 
 #include <gtest/gtest.h>
 

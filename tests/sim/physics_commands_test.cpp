@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/text.hpp"
-#include "scene/entity_commands.hpp"
-#include "scene/entity_world.hpp"
-#include "scene/visual_db.hpp"
-#include "scene/world_data.hpp"
+#include "scene/entity/entity_commands.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/records/visual_db.hpp"
+#include "scene/records/world_data.hpp"
 #include "script/command_processor.hpp"
 #include "sim/physics_processor.hpp"
 #include "support/captured_log.hpp"

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "scene/entity_world.hpp"
-#include "scene/world_data.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/records/world_data.hpp"
 
 namespace zy {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "platform/scratch_folder.hpp"
 #include "render/texture_test_images.hpp"
-#include "scene/visual.hpp"
+#include "scene/records/visual.hpp"
 #include "support/captured_log.hpp"
 #include "tools/dvb_convert/convert.hpp"
 #include "tools/dvb_convert/convert_options.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "convert_test_support.hpp"
-#include "render/texture_image.hpp"
+#include "render/texture/texture_image.hpp"
 
 namespace zy {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "assets/file_io.hpp"
 #include "convert_test_support.hpp"
-#include "scene/visual_file.hpp"
+#include "scene/mesh/visual_file.hpp"
 
 namespace zy {
 namespace {

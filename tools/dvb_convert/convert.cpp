@@ -6,7 +6,7 @@
 #include "assets/file_io.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "scene/visual_file.hpp"
+#include "scene/mesh/visual_file.hpp"
 #include "tools/dvb_convert/model_import.hpp"
 #include "tools/dvb_convert/texture_export.hpp"
 #include "tools/dvb_convert/texture_file_name.hpp"

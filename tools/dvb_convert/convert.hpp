@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "scene/visual.hpp"
+#include "scene/records/visual.hpp"
 #include "tools/dvb_convert/convert_options.hpp"
 
 namespace zy {

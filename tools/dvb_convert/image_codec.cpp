@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "render/texture_header.hpp"
+#include "render/texture/texture_header.hpp"
 
 namespace zy {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/texture_image.hpp"
+#include "render/texture/texture_image.hpp"
 
 namespace zy {
 

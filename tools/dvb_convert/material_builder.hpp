@@ -9,7 +9,7 @@
 
 #include <assimp/material.h>
 
-#include "scene/material.hpp"
+#include "scene/records/material.hpp"
 
 namespace zy {
 

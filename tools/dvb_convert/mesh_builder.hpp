@@ -8,7 +8,7 @@
 
 #include <assimp/mesh.h>
 
-#include "scene/mesh.hpp"
+#include "scene/mesh/mesh.hpp"
 
 namespace zy {
 

@@ -11,7 +11,7 @@
 #include <assimp/scene.h>
 
 #include "scene/matrix4.hpp"
-#include "scene/visual.hpp"
+#include "scene/records/visual.hpp"
 #include "tools/dvb_convert/texture_export.hpp"
 
 namespace zy {

@@ -1,0 +1,53 @@
+// The entity pass of the default frame and of the scene events.
+#include "render/frame/entity_pass.hpp"
+
+#include "render/frame/scene_queue.hpp"
+#include "render/frame/view_info.hpp"
+#include "scene/entity/entity_transforms.hpp"
+#include "scene/entity/entity_world.hpp"
+#include "scene/vector3.hpp"
+
+namespace zy {
+
+EntityPass::EntityPass(ZyEntityWorld& entities, FrameClock frame_ms)
+    : m_entities(entities), m_frameMs(std::move(frame_ms)) {}
+
+bool OutsidePopOutRadius(const ZyEntity& entity, const ViewInfo& view) {
+  if (!(entity.popOutRadius > 0.0f)) return false;
+  return Length(entity.Position() - view.position) > entity.popOutRadius;
+}
+
+void EntityPass::QueueForView(SceneQueue& queue, const ViewInfo& view) {
+  auto lock = m_entities.Lock();
+  m_entities.DeleteExpired(m_frameMs ? m_frameMs() : 0);
+  m_entities.ForEachOfType(ZyEntity::kDefaultType,
+                           [&](ZyEntity& entity) { QueueEntity(entity, queue, view); });
+}
+
+void EntityPass::QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view) {
+  if (OutsidePopOutRadius(entity, view)) return;
+  const Point3 at = entity.Position();
+  for (const auto& light : entity.lights) {
+    if (!light) continue;
+    light->position = {at.x, at.y, at.z, light->position[3]};
+    SetMatrixPosition(light->matrix, at);
+    queue.Lights().Add(*light);
+  }
+  UpdateVisualWorldMatrices(entity, view.camera);
+  for (const ZyBoundVisual& bound : entity.Visuals()) {
+    if (bound.instance && !bound.renderFilter) queue.QueueVisual(*bound.instance);
+  }
+}
+
+int EntityPass::SetVisualRenderFilter(std::u16string_view entity, std::u16string_view visual,
+                                      bool on) {
+  auto lock = m_entities.Lock();
+  ZyEntity* found = m_entities.FindByName(entity);
+  if (!found) return kEntityNotFound;
+  ZyBoundVisual* bound = found->FindVisual(visual);
+  if (!bound) return kVisualNotBound;
+  bound->renderFilter = on;
+  return kRenderFilterSet;
+}
+
+}  // namespace zy

@@ -1,0 +1,138 @@
+// The frame steps of ZyScene that custom pipeline events call (the default
+// frame uses some of them too).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.hpp"
+#include "render/frame/scene.hpp"
+#include "render/gl/projection.hpp"
+#include "render/gl/state_manager.hpp"
+#include "scene/mesh/mesh.hpp"
+
+namespace zy {
+namespace {
+
+std::u16string Joined(const std::vector<std::u16string>& names) {
+  std::u16string text;
+  for (const auto& name : names) text += (text.empty() ? u"" : u",") + name;
+  return text;
+}
+
+}  // namespace
+
+// A depth target hands its shadow parameters over as it is bound.
+bool ZyScene::SetRenderTarget(std::u16string_view name) {
+  if (!m_targets.Bind(name)) {
+    LogLinePair(u"SetRenderTarget cannot find render target, pipeline cleared", name);
+    return false;
+  }
+  const RenderTarget* bound = m_targets.Bound();
+  if (bound && bound->kind == kDepthTarget) {
+    m_shadow.TakeFrom(bound->shadow, int(bound->width), int(bound->height));
+    m_state.Projection().SetShadowSize(m_shadow.width, m_shadow.height);
+  }
+  return true;
+}
+
+void ZyScene::DrawScene() {
+  if (!SceneFilterAllowsDraw()) return;
+  const ViewInfo view = CurrentView();
+  QueueView(view);
+  ReleaseSimulationLock();
+  DrawQueuedScene(view);
+  CountSceneFilterFrame();
+}
+
+// Shadow casters draw depth only, pushed back by the polygon offset; only
+// meshes whose shadow state matches the target's are queued.
+void ZyScene::DrawSceneShadowView() {
+  GlApi& gl = m_state.Gl();
+  GlStateCache& cache = m_state.Cache();
+  cache.SetBlendMode(kBlendNone);
+  const ViewInfo shadow_view =
+      ViewFromCamera(ShadowCamera(CurrentView(), m_lightAverage, m_shadow));
+  const std::optional<Matrix16> projection =
+      PerspectiveMatrix({m_shadow.fieldOfView, m_shadow.nearPlane, m_shadow.farPlane,
+                         m_shadow.width, m_shadow.height});
+  if (!projection) return;
+  m_state.Projection().ViewportInset();
+  gl.MatrixMode(GL_PROJECTION);
+  gl.LoadMatrixf(projection->data());
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.LoadMatrixf(shadow_view.view.data());
+  cache.SetShadowPassState(int8_t(std::clamp(m_shadow.passState, 0, 127)));
+  QueueView(shadow_view);
+  gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  gl.Enable(GL_POLYGON_OFFSET_FILL);
+  gl.PolygonOffset(m_shadow.offsetFactor, m_shadow.offsetUnits);
+  DrawPasses(true);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  m_state.Projection().ViewportFull();
+  cache.SetShadowPassState(0);
+}
+
+void ZyScene::DrawGui() {
+  if (userInterfaceEnabled && m_menuSystem) m_menuSystem->Draw();
+}
+
+void ZyScene::SetViewToOrtho() { m_state.Projection2D(); }
+
+// The 2D view left an identity view matrix behind.
+void ZyScene::SetViewToPerspective() {
+  m_state.SetCameraTransform(m_state.CameraTransform());
+  m_state.Projection3D();
+}
+
+void ZyScene::SwapBuffers() {
+  m_state.Gl().Finish();
+  m_state.PresentFrame();
+}
+
+void ZyScene::DrawScreenQuad(std::u16string_view name) {
+  ScreenQuad* quad = m_quads.Find(name);
+  if (!quad) {
+    if (m_missingQuadsLogged.emplace(name).second) {
+      LogLinePair(u"DrawScreenQuad cannot locate quad", name);
+    }
+    return;
+  }
+  quad->ResolveTextures(m_textures);
+  GlApi& gl = m_state.Gl();
+  gl.Disable(GL_DEPTH_TEST);
+  if (wireframeDebug) m_state.Cache().SetShadeMode(3);
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.LoadMatrixf(m_state.ViewMatrix().data());
+  const ZyMaterial& material = m_useGlobalMaterial ? m_globalMaterial : *quad->Mesh().material;
+  m_visualRenderer.DrawMesh(quad->Mesh(), kIdentity16, material.EffectiveColor(), material);
+  if (wireframeDebug) m_state.Cache().SetShadeMode(4);
+  gl.Enable(GL_DEPTH_TEST);
+}
+
+void ZyScene::Clear(bool depth_only) {
+  m_state.Gl().Clear(depth_only ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Shaders are not built: the names are kept for them, and a change is logged.
+void ZyScene::SetShaders(const std::vector<std::u16string>& names) {
+  if (names == m_shaders) return;
+  m_shaders = names;
+  LogLinePair(u"SetShader shaders are not available, shader list kept", Joined(names));
+}
+
+void ZyScene::SetGlobalShader(std::u16string_view name) {
+  if (name == m_globalShader) return;
+  m_globalShader = name;
+  if (!name.empty()) LogLinePair(u"SetGlobalShader shaders are not available, shader kept", name);
+}
+
+// The scale was checked when the event was added.
+void ZyScene::SetViewPort(float scale) {
+  if (scale > 0.0f && std::isfinite(scale)) m_state.Projection().ViewportFull(scale);
+}
+
+void ZyScene::UseGlobalMaterial(bool on) { m_useGlobalMaterial = on; }
+
+void ZyScene::SetShadowViewport() { m_state.Projection().ViewportInset(); }
+
+}  // namespace zy

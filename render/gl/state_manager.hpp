@@ -1,0 +1,113 @@
+// ZyStateManager: the one place through which the engine changes GL state.
+// It owns the render device and, around its GL state cache, the material,
+// lights, fog, projection and screenshot parts; it also keeps the clocks and
+// frame timing, the per-frame statistics, the folders, the clear colours and
+// the camera hand-over. Main thread only, except the camera lock.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "render/gl/fog_state.hpp"
+#include "render/gl/frame_stats.hpp"
+#include "render/gl/frame_timing.hpp"
+#include "render/gl/gl_state_cache.hpp"
+#include "render/gl/lighting_state.hpp"
+#include "render/gl/material_state.hpp"
+#include "render/gl/matrix16.hpp"
+#include "render/gl/projection_state.hpp"
+#include "render/gl/render_device.hpp"
+#include "render/gl/rgba.hpp"
+#include "render/gl/screenshot.hpp"
+#include "render/mesh/vertex_buffer_db.hpp"
+
+namespace zy {
+
+class ZyStateManager {
+ public:
+  // Sets the initial GL state on the device's context.
+  ZyStateManager(std::unique_ptr<RenderDevice> device, uint32_t start_ms);
+  virtual ~ZyStateManager() = default;
+  ZyStateManager(const ZyStateManager&) = delete;
+  ZyStateManager& operator=(const ZyStateManager&) = delete;
+
+  RenderDevice& Device() { return *m_device; }
+  GlApi& Gl() { return m_device->Gl(); }
+  GlStateCache& Cache() { return m_cache; }
+  VertexBufferDB& VertexBuffers() { return m_vertexBuffers; }
+  MaterialState& Material() { return m_material; }
+  LightingState& Lighting() { return m_lighting; }
+  FogState& Fog() { return m_fog; }
+  ProjectionState& Projection() { return m_projection; }
+  ScreenshotQueue& Screenshots() { return m_screenshots; }
+  FrameStats& Stats() { return m_stats; }
+  FrameTiming& Timing() { return m_timing; }
+
+  void SetScreenSize(int width, int height) { m_projection.SetScreenSize(width, height); }
+  int ScreenWidth() const { return m_projection.ScreenWidth(); }
+  int ScreenHeight() const { return m_projection.ScreenHeight(); }
+
+  // Once per tick, before anything draws.
+  void ApplyClearColor(bool previewing);
+  // Zeroes the change counters and counts the frame (frames per second).
+  void BeginFrame();
+  uint32_t FrameNumber() const { return m_frameNumber; }
+  bool CommitLight(int slot, LightParams& light) {
+    return m_lighting.Commit(slot, light, m_frameNumber);
+  }
+
+  // The camera's world transform; the view matrix is its inverse.
+  void SetCameraTransform(const Matrix16& camera);
+  const Matrix16& CameraTransform() const { return m_cameraTransform; }
+  void SetViewMatrix(const Matrix16& view) { m_viewMatrix = view; }
+  const Matrix16& ViewMatrix() const { return m_viewMatrix; }
+
+  void Projection2D();
+  void Projection3D();
+
+  // Stores the interval and hands it to the driver; without swap control
+  // it logs and does nothing.
+  void SetVsync(uint32_t interval);
+  uint32_t SwapInterval() const { return m_swapInterval; }
+
+  // Ends the frame: screenshots from the back buffer, then the swap.
+  void PresentFrame();
+
+  uint32_t colorDepth = 32;
+  std::u16string assetFolder;
+  std::u16string imageFolder;
+  std::u16string scriptFolder;
+  std::u16string secondFolder;
+  std::u16string lastFolder;
+  std::u16string userFolder;   // ends in a separator
+  std::u16string toolsFolder;  // nothing sets it; scripts read it with ToolsDirToDyn
+  std::array<int, 18> scriptIdeColors{};  // six colours for script editors; stored only
+  Rgba sceneClearColor{0, 0, 0, 1};
+  Rgba previewClearColor{0.1f, 0.1f, 0.3f, 1.0f};
+
+  // The camera code writes the camera matrix under this lock; the tick copies it.
+  std::mutex cameraLock;
+  Matrix16 cameraMatrix = kIdentity16;
+
+ private:
+  void SetInitialGlState();
+
+  std::unique_ptr<RenderDevice> m_device;
+  FrameStats m_stats;
+  GlStateCache m_cache;
+  VertexBufferDB m_vertexBuffers;
+  MaterialState m_material;
+  LightingState m_lighting;
+  FogState m_fog;
+  ProjectionState m_projection;
+  ScreenshotQueue m_screenshots;
+  FrameTiming m_timing;
+  uint32_t m_frameNumber = 0;
+  uint32_t m_swapInterval = 1;  // the driver keeps its own until SetVsync
+  Matrix16 m_cameraTransform = kIdentity16;
+  Matrix16 m_viewMatrix = kIdentity16;
+};
+
+}  // namespace zy

@@ -1,0 +1,61 @@
+// Entity lookups for handlers, dynamic matrix writes and registration.
+#include "scene/entity/entity_command_support.hpp"
+
+#include "platform/log.hpp"
+#include "scene/entity/command_numbers.hpp"
+#include "script/command_processor.hpp"
+#include "script/float_text.hpp"
+
+namespace zy {
+
+void RegisterEntityHandlers(ZyCommandProcessor& commands, const EntityContextPtr& context,
+                            std::initializer_list<std::pair<const char16_t*, EntityHandler>> list) {
+  for (const auto& entry : list) {
+    const EntityHandler handler = entry.second;
+    commands.RegisterHandler(entry.first, [context, handler](const CommandCall& call) {
+      std::unique_lock<std::recursive_mutex> lock;
+      if (context->worldLock) lock = std::unique_lock(*context->worldLock);
+      handler(*context, call);
+    });
+  }
+}
+
+ZyEntity* EntityArg(const EntityCommandContext& context, const CommandCall& call, int index,
+                    std::u16string_view missing) {
+  ZyEntity* entity = context.entities->FindByName(call.Arg(index));
+  if (!entity) LogLinePair(missing, call.Arg(index));
+  return entity;
+}
+
+ZyEntity* PuidEntityArg(const EntityCommandContext& context, const CommandCall& call, int index,
+                        std::u16string_view bad, std::u16string_view missing) {
+  const std::optional<uint32_t> puid = ParsePuid(call.Arg(index));
+  if (!puid) {
+    LogLinePair(bad, call.Arg(index));
+    return nullptr;
+  }
+  ZyEntity* entity = context.entities->FindByPuid(*puid);
+  if (!entity) LogLinePair(missing, call.Arg(index));
+  return entity;
+}
+
+bool SetDynMatrix(DynValueSystem& values, std::u16string_view name, const Matrix4& matrix) {
+  DynValue* value = values.GetByName(name);
+  if (!value) return false;
+  if (value->type == DYN_MATRIX) {
+    value->matrix = matrix;
+    return true;
+  }
+  return values.SetValue(name, MatrixToText(matrix));
+}
+
+void RegisterEntityCommands(ZyCommandProcessor& commands, EntityCommandContext context) {
+  const auto shared = std::make_shared<const EntityCommandContext>(std::move(context));
+  RegisterEntityCoreCommands(commands, shared);
+  RegisterEntityVisualCommands(commands, shared);
+  RegisterEntityPropertyCommands(commands, shared);
+  RegisterProjectileCommands(commands, shared);
+  RegisterEntityLightCommands(commands, shared);
+}
+
+}  // namespace zy

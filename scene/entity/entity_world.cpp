@@ -1,0 +1,120 @@
+// Entity database: numbering, filing, removal, self-deletion and the
+// property operations with their result codes.
+#include "scene/entity/entity_world.hpp"
+
+#include <algorithm>
+
+#include "platform/text.hpp"
+
+namespace zy {
+
+ZyEntityWorld::ZyEntityWorld() : m_table(kBuckets, {u"uid", u"name", u"type", u"publicUID"}) {}
+
+ZyEntityWorld::~ZyEntityWorld() { RemoveAll(); }
+
+ZyEntity* ZyEntityWorld::Add(std::unique_ptr<ZyEntity> entity, uint32_t puid) {
+  if (!entity) return nullptr;
+  auto lock = m_table.Lock();
+  entity->SetUid(TakeUid());
+  if (entity->Name().empty()) entity->SetName(u"uid_" + FormatUnsigned(entity->Uid()));
+  if (puid != 0) entity->SetPuid(puid);
+  // Every entity is filed under the publicUID key (the table files each
+  // item under every key); FindByPuid never looks up puid 0.
+  std::vector<TableKey> keys{entity->Uid(), entity->Name(), static_cast<uint32_t>(entity->Type()),
+                             entity->Puid()};
+  ZyEntity* added = m_table.Add(std::move(entity), std::move(keys));
+  if (added) m_order.push_back(added);
+  return added;
+}
+
+ZyEntity* ZyEntityWorld::FindByName(std::u16string_view name) const {
+  return m_table.Find(kNameKey, std::u16string(name));
+}
+
+ZyEntity* ZyEntityWorld::FindByUid(uint32_t uid) const { return m_table.Find(kUidKey, uid); }
+
+ZyEntity* ZyEntityWorld::FindByPuid(uint32_t puid) const {
+  return puid == 0 ? nullptr : m_table.Find(kPuidKey, puid);
+}
+
+bool ZyEntityWorld::Remove(ZyEntity* entity) {
+  auto lock = m_table.Lock();
+  std::unique_ptr<ZyEntity> taken = m_table.Take(entity);
+  if (!taken) return false;
+  m_order.erase(std::find(m_order.begin(), m_order.end(), entity));
+  ReturnUid(taken->Uid());
+  return true;
+}
+
+void ZyEntityWorld::RemoveAll() {
+  auto lock = m_table.Lock();
+  m_order.clear();
+  m_table.Clear();
+  m_freeUids.clear();
+  m_nextUid = 1;
+}
+
+size_t ZyEntityWorld::Count() const { return m_table.Size(); }
+
+std::vector<ZyEntity*> ZyEntityWorld::EntitiesOfType(int32_t type) const {
+  std::vector<ZyEntity*> entities;
+  ForEachOfType(type, [&entities](ZyEntity& entity) { entities.push_back(&entity); });
+  return entities;
+}
+
+size_t ZyEntityWorld::DeleteExpired(uint32_t frame_ms) {
+  auto lock = m_table.Lock();
+  std::vector<ZyEntity*> due;
+  ForEachOfType(ZyEntity::kDefaultType, [&due, frame_ms](ZyEntity& entity) {
+    if (entity.SelfDeleteDue(frame_ms)) due.push_back(&entity);
+  });
+  for (ZyEntity* entity : due) Remove(entity);
+  return due.size();
+}
+
+int ZyEntityWorld::AddProperty(ZyEntity* entity, std::u16string_view key,
+                               std::u16string_view value) {
+  if (!entity) return kPropertyNoEntity;
+  auto lock = m_table.Lock();
+  entity->EnsureProperties().Add(key, value);
+  return kPropertyDone;
+}
+
+int ZyEntityWorld::GetProperty(ZyEntity* entity, std::u16string_view key,
+                               std::u16string& value) const {
+  if (!entity) return kPropertyNoEntity;
+  auto lock = m_table.Lock();
+  if (!entity->Properties()) return kPropertyNoSet;
+  const std::u16string* found = entity->Properties()->Get(key);
+  if (!found) return kPropertyNoKey;
+  value = *found;
+  return kPropertyDone;
+}
+
+int ZyEntityWorld::SetProperty(ZyEntity* entity, std::u16string_view key,
+                               std::u16string_view value) {
+  if (!entity) return kPropertyNoEntity;
+  auto lock = m_table.Lock();
+  if (!entity->Properties()) return kPropertyNoSet;
+  return entity->Properties()->Set(key, value) ? kPropertyDone : kPropertyNoKey;
+}
+
+int ZyEntityWorld::DeleteProperty(ZyEntity* entity, std::u16string_view key) {
+  if (!entity) return kPropertyNoEntity;
+  auto lock = m_table.Lock();
+  if (!entity->Properties()) return kPropertyNoSetDelete;
+  return entity->Properties()->Remove(key) ? kPropertyDone : kPropertyNoKey;
+}
+
+uint32_t ZyEntityWorld::TakeUid() {
+  if (m_freeUids.empty()) return m_nextUid++;
+  const uint32_t uid = *m_freeUids.begin();
+  m_freeUids.erase(m_freeUids.begin());
+  return uid;
+}
+
+void ZyEntityWorld::ReturnUid(uint32_t uid) {
+  if (uid != 0 && uid < m_nextUid) m_freeUids.insert(uid);
+}
+
+}  // namespace zy

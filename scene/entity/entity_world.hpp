@@ -1,0 +1,94 @@
+// ZyEntityWorld: the entity database. Entities are filed by uid, by name,
+// by type and by public uid (puid, shared with a server) in 200 buckets
+// each; a new entity gets the smallest uid from 1 upward not in use. The
+// physics step walks every entity in the order they were added, the
+// renderer walks the entities of one type. One re-entrant lock guards it;
+// the physics thread and the main tick also share the world lock, so the
+// main thread never deletes an entity under a running step. A thread that
+// takes both takes the world lock first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "scene/entity/entity.hpp"
+#include "script/keyed_table.hpp"
+
+namespace zy {
+
+// Result codes of the property operations.
+enum PropertyResult : int {
+  kPropertyNoKey = 0,
+  kPropertyDone = 1,
+  kPropertyNoEntity = 2,
+  kPropertyNoSet = 3,        // get and set on an entity without properties
+  kPropertyNoSetDelete = 5,  // delete on an entity without properties
+};
+
+class ZyEntityWorld {
+ public:
+  static constexpr uint32_t kBuckets = 200;
+  enum Key : size_t { kUidKey = 0, kNameKey = 1, kTypeKey = 2, kPuidKey = 3 };
+
+  ZyEntityWorld();
+  virtual ~ZyEntityWorld();
+  ZyEntityWorld(const ZyEntityWorld&) = delete;
+  ZyEntityWorld& operator=(const ZyEntityWorld&) = delete;
+
+  // Numbers the entity, names an unnamed one "uid_<uid>", sets a puid
+  // other than 0, and files it.
+  ZyEntity* Add(std::unique_ptr<ZyEntity> entity, uint32_t puid = 0);
+  // The newest entity of exactly that name, uid or puid; puid 0 finds none.
+  ZyEntity* FindByName(std::u16string_view name) const;
+  ZyEntity* FindByUid(uint32_t uid) const;
+  ZyEntity* FindByPuid(uint32_t puid) const;
+  // Unfiles and destroys the entity; false when it is not in the database.
+  bool Remove(ZyEntity* entity);
+  void RemoveAll();
+  void ClearObjects() { RemoveAll(); }
+  size_t Count() const;
+  bool Contains(const ZyEntity* entity) const { return m_table.Contains(entity); }
+
+  // Database order (oldest first). `visit` must not add or remove entities.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    auto lock = m_table.Lock();
+    for (ZyEntity* entity : m_order) visit(*entity);
+  }
+  // The entities of exactly this type, newest first (the type bucket's
+  // order). `visit` must not add or remove entities.
+  template <typename Visit>
+  void ForEachOfType(int32_t type, Visit&& visit) const {
+    auto lock = m_table.Lock();
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+      if ((*it)->Type() == type) visit(**it);
+    }
+  }
+  std::vector<ZyEntity*> EntitiesOfType(int32_t type) const;
+  // Removes the entities of type 1 whose self-delete time has come; the
+  // renderer's entity pass calls it once per drawn frame.
+  size_t DeleteExpired(uint32_t frame_ms);
+
+  // Property operations on an entity found by the caller (nullptr: no entity).
+  int AddProperty(ZyEntity* entity, std::u16string_view key, std::u16string_view value);
+  int GetProperty(ZyEntity* entity, std::u16string_view key, std::u16string& value) const;
+  int SetProperty(ZyEntity* entity, std::u16string_view key, std::u16string_view value);
+  int DeleteProperty(ZyEntity* entity, std::u16string_view key);
+
+  std::unique_lock<std::recursive_mutex> Lock() const { return m_table.Lock(); }
+
+ private:
+  uint32_t TakeUid();
+  void ReturnUid(uint32_t uid);
+
+  ZyKeyedTable<ZyEntity> m_table;
+  std::vector<ZyEntity*> m_order;  // insertion order
+  // Uids below m_nextUid that were given back; the smallest is reused first.
+  std::set<uint32_t> m_freeUids;
+  uint32_t m_nextUid = 1;
+};
+
+}  // namespace zy
