@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_log.hpp"
+#include "fuzz/loopback_address.hpp"
 #include "fuzz/server_inputs.hpp"
 #include "server/server.hpp"
 #include "server/server_script_context.hpp"
@@ -17,14 +18,6 @@
 namespace {
 
 constexpr size_t kSessionLimit = 64;
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
 
 struct Harness {
   Harness() {
@@ -35,7 +28,7 @@ struct Harness {
     server.StartServer(zy::MacroTable{}, nullptr);
     server.SetTrigger(zy::ServerTrigger::kInvalidUid, u"Invalid()");
     context.Macros().Define(u"M", u"Log(&ZY_PASS1)");
-    uid = server.CreateSession(u"fuzzer", Loopback(9), false);
+    uid = server.CreateSession(u"fuzzer", zy::fuzz::Loopback(9), false);
   }
   zy::ZyServer server{u"fuzz", 20};
   zy::ZyServerScriptContext context{server, zy::ProcessClock()};
@@ -63,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Harness& h = *g_harness;
   std::vector<uint8_t> bytes(data, data + size);
   MarkSession(bytes, h.uid);
-  h.server.ReadDatagram(h.context, bytes, Loopback(size % 7 == 0 ? 10 : 9));
+  h.server.ReadDatagram(h.context, bytes, zy::fuzz::Loopback(size % 7 == 0 ? 10 : 9));
   if (auto session = h.server.FindSession(h.uid)) {
     if (session->guarenteedOutBox.Count() > zy::ZyMessageList::kCapacity) std::abort();
     session->guarenteedOutBox.Empty();

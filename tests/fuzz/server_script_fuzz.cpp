@@ -10,7 +10,6 @@
 // for the session's outboxes, which are emptied (and their counters reset)
 // after each input. The script context, whose values and macros a script
 // does change, is made per input, with the server macros below.
-#include <netinet/in.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_log.hpp"
+#include "fuzz/loopback_address.hpp"
 #include "platform/clock.hpp"
 #include "platform/text.hpp"
 #include "server/server.hpp"
@@ -25,20 +25,12 @@
 
 namespace {
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
 // The fake clock never moves: the transport's reconnect (which would bind
 // a socket) waits for 60 s to pass, so even a failed send could not open one.
 struct Harness {
   Harness() {
     server.StartServer(zy::MacroTable{}, nullptr);
-    uid = server.CreateSession(u"fuzzer", Loopback(9), false);
+    uid = server.CreateSession(u"fuzzer", zy::fuzz::Loopback(9), false);
     if (uid == 0) std::abort();
   }
   zy::FakeClock clock{50000};
@@ -77,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // and a folder that does not exist keeps any such use off the disk.
     context.DynValues().SetFileFolder(u"/nonexistent/zy-fuzz");
     DefineMacros(context);
-    context.ProcessScript(harness.uid, text, false);
+    context.ProcessClientScript(harness.uid, text);
   }
   EmptyOutboxes(harness.server, harness.uid);
   return 0;
