@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite twice: a
-# normal build, then one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that no library includes one above it,
+# builds, and runs the whole test suite twice: a normal build, then one with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 # End-to-end tests run the real client under a virtual display. Last, the
 # libFuzzer targets are built with clang and each runs a short smoke session.
 set -euo pipefail
@@ -59,6 +60,9 @@ run_suite() {
    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
      ctest --output-on-failure -j"$jobs" --timeout 300)
 }
+
+echo "== layer check"
+bash "$root/tools/check-layers.sh" "$root"
 
 echo "== build (RelWithDebInfo)"
 # Tests and benchmarks on explicitly: the demo command builds this folder without them.
