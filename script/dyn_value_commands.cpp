@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/log.hpp"
+#include "script/add_dyn_commands.hpp"
 #include "script/command_processor.hpp"
 #include "script/float_text.hpp"
 #include "script/script_limits.hpp"
@@ -13,60 +14,23 @@ namespace {
 
 DynValueSystem& Values(const CommandCall& call) { return call.Processor().DynValues(); }
 
-bool RequireCount(const CommandCall& call, int required, std::u16string_view message) {
-  if (call.Count() >= required) return true;
-  LogLineNumber(message, call.Count());
-  return false;
-}
+// The AddDyn family's count messages in the client's command set.
+constexpr AddDynMessages kAddDynMessages{
+    .uLong = u"AddDynULONG long incorrect parameter count:",
+    .integer = u"AddDynINT incorrect parameter count:",
+    .floating = u"ProcessPendingCommands-CMD_AddDynFLOAT incorrect parameter count:",
+    .text = u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:",
+    .list = u"AddDynList incorrect parameter count:",
+    .matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:",
+    .uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:",
+};
 
-void AddDynULong(const CommandCall& call) {
-  if (!RequireCount(call, 1, u"AddDynULONG long incorrect parameter count:")) return;
-  DynValueSystem& values = Values(call);
-  values.AddULong(call.Arg(0), call.Count() >= 2 ? call.Unsigned(1) : values.ValueClock().NowMs());
-}
+using AddDynCommand = void (*)(const ValueCommand&, const AddDynMessages&);
 
-void AddDynInt(const CommandCall& call) {
-  if (!RequireCount(call, 2, u"AddDynINT incorrect parameter count:")) return;
-  Values(call).AddInt(call.Arg(0), call.Int(1));
-}
-
-void AddDynFloat(const CommandCall& call) {
-  if (!RequireCount(call, 2, u"ProcessPendingCommands-CMD_AddDynFLOAT incorrect parameter count:"))
-    return;
-  Values(call).AddFloat(call.Arg(0), static_cast<float>(call.Float(1)));
-}
-
-// Four arguments make a vector (name, x, y, z); otherwise a string.
-void AddDynString(const CommandCall& call) {
-  if (!RequireCount(call, 2, u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:"))
-    return;
-  if (call.Count() == 4) {
-    const DynVector v{static_cast<float>(call.Float(1)), static_cast<float>(call.Float(2)),
-                      static_cast<float>(call.Float(3))};
-    Values(call).AddVector(call.Arg(0), v);
-    return;
-  }
-  if (!TextFits(u"AddDynSTRING", call.Arg(1).size())) return;
-  Values(call).AddString(call.Arg(0), call.Arg(1));
-}
-
-void AddDynList(const CommandCall& call) {
-  if (!RequireCount(call, 1, u"AddDynList incorrect parameter count:")) return;
-  Values(call).AddList(call.Arg(0));
-}
-
-void AddDynMatrix(const CommandCall& call) {
-  if (!RequireCount(call, 1, u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:"))
-    return;
-  const auto text = call.Count() >= 2 ? std::optional<std::u16string_view>(call.Arg(1))
-                                      : std::nullopt;
-  Values(call).AddMatrix(call.Arg(0), NewMatrixValue(call.Arg(0), text));
-}
-
-void AddDynUInt(const CommandCall& call) {
-  if (!RequireCount(call, 2, u"ProcessPendingCommands- AddDynUINT incorrect parameter count:"))
-    return;
-  Values(call).AddUInt(call.Arg(0), call.Unsigned(1));
+CommandHandler AddDyn(AddDynCommand command) {
+  return [command](const CommandCall& call) {
+    command({call.Args(), Values(call)}, kAddDynMessages);
+  };
 }
 
 // Only looks the value up; scripts use it to test that a value exists.
@@ -194,8 +158,8 @@ std::u16string_view NextField(std::u16string_view text, size_t& position, char16
 // text, position name, delimiter, targets...: each target gets the next
 // field; the scan position is stored back.
 void ParseToDyn(const CommandCall& call) {
-  if (!RequireCount(call, 3, u"ProcessPendingCommands- ParseToDyn incorrect parameter count:"))
-    return;
+  const ValueCommand command{call.Args(), Values(call)};
+  if (!command.Require(3, u"ProcessPendingCommands- ParseToDyn incorrect parameter count:")) return;
   if (call.Arg(2).empty()) {
     LogLine(u"ProcessPendingCommands- ElementsToDyn invalid delimiter");
     return;
@@ -225,13 +189,13 @@ void ParseToDyn(const CommandCall& call) {
 }  // namespace
 
 void ZyCommandProcessor::RegisterDynValueCommands() {
-  RegisterHandler(u"AddDynULONG", AddDynULong);
-  RegisterHandler(u"AddDynINT", AddDynInt);
-  RegisterHandler(u"AddDynFLOAT", AddDynFloat);
-  RegisterHandler(u"AddDynSTRING", AddDynString);
-  RegisterHandler(u"AddDynList", AddDynList);
-  RegisterHandler(u"AddDynMATRIX", AddDynMatrix);
-  RegisterHandler(u"AddDynUINT", AddDynUInt);
+  RegisterHandler(u"AddDynULONG", AddDyn(AddDynULong));
+  RegisterHandler(u"AddDynINT", AddDyn(AddDynInt));
+  RegisterHandler(u"AddDynFLOAT", AddDyn(AddDynFloat));
+  RegisterHandler(u"AddDynSTRING", AddDyn(AddDynString));
+  RegisterHandler(u"AddDynList", AddDyn(AddDynList));
+  RegisterHandler(u"AddDynMATRIX", AddDyn(AddDynMatrix));
+  RegisterHandler(u"AddDynUINT", AddDyn(AddDynUInt));
   RegisterHandler(u"GetDynPtrByID", GetDynPtrByID);
   RegisterHandler(u"SetDynValueByID", SetDynValueByID);
   RegisterHandler(u"RandomizeDynValueByID", RandomizeDynValueByID);

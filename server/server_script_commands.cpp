@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
+#include "script/add_dyn_commands.hpp"
 #include "script/conversions.hpp"
 #include "script/float_text.hpp"
 #include "script/pass_values.hpp"
@@ -62,54 +63,23 @@ void Log(const ServerCall& call) {
   if (!text.empty()) LogLine(LogExcerpt(text, kLogCommandUnits));
 }
 
-void AddDynString(const ServerCall& call) {
-  if (!call.Require(2, u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:")) {
-    return;
-  }
-  if (call.Count() == 4) {
-    const DynVector v{static_cast<float>(ToFloat(call.Arg(1))), static_cast<float>(ToFloat(call.Arg(2))),
-                      static_cast<float>(ToFloat(call.Arg(3)))};
-    Values(call).AddVector(call.Arg(0), v);
-    return;
-  }
-  if (!TextFits(u"AddDynSTRING", call.Arg(1).size())) return;
-  Values(call).AddString(call.Arg(0), call.Arg(1));
-}
+// The AddDyn family's count messages in the server's command set.
+constexpr AddDynMessages kAddDynMessages{
+    .uLong = u"ProcessPendingCommands-AddDynULONG incorrect parameter count:",
+    .integer = u"ProcessPendingCommands-AddDynINT incorrect parameter count:",
+    .floating = u"ProcessPendingCommands-AddDynFLOAT incorrect parameter count:",
+    .text = u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:",
+    .list = u"AddDynList incorrect parameter count:",
+    .matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:",
+    .uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:",
+};
 
-void AddDynList(const ServerCall& call) {
-  if (call.Require(1, u"AddDynList incorrect parameter count:")) Values(call).AddList(call.Arg(0));
-}
+using AddDynCommand = void (*)(const ValueCommand&, const AddDynMessages&);
 
-void AddDynMatrix(const ServerCall& call) {
-  if (!call.Require(1, u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:")) return;
-  const auto text = call.Count() >= 2 ? std::optional<std::u16string_view>(call.Arg(1))
-                                      : std::nullopt;
-  Values(call).AddMatrix(call.Arg(0), NewMatrixValue(call.Arg(0), text));
-}
-
-void AddDynInt(const ServerCall& call) {
-  if (call.Require(2, u"ProcessPendingCommands-AddDynINT incorrect parameter count:")) {
-    Values(call).AddInt(call.Arg(0), ToInt(call.Arg(1)));
-  }
-}
-
-void AddDynFloat(const ServerCall& call) {
-  if (call.Require(2, u"ProcessPendingCommands-AddDynFLOAT incorrect parameter count:")) {
-    Values(call).AddFloat(call.Arg(0), static_cast<float>(ToFloat(call.Arg(1))));
-  }
-}
-
-void AddDynULong(const ServerCall& call) {
-  if (!call.Require(1, u"ProcessPendingCommands-AddDynULONG incorrect parameter count:")) return;
-  DynValueSystem& values = Values(call);
-  values.AddULong(call.Arg(0),
-                  call.Count() >= 2 ? ToUnsigned(call.Arg(1)) : values.ValueClock().NowMs());
-}
-
-void AddDynUInt(const ServerCall& call) {
-  if (call.Require(2, u"ProcessPendingCommands- AddDynUINT incorrect parameter count:")) {
-    Values(call).AddUInt(call.Arg(0), ToUnsigned(call.Arg(1)));
-  }
+ServerHandler AddDyn(AddDynCommand command) {
+  return [command](const ServerCall& call) {
+    command({call.Args(), Values(call)}, kAddDynMessages);
+  };
 }
 
 void SendScriptToClient(const ServerCall& call) {
@@ -159,18 +129,18 @@ std::array<ServerHandler, kServerCommandCount> BuildHandlers() {
   auto set = [&table](int id, ServerHandler handler) {
     table[static_cast<size_t>(id - kFirstServerCommandId)] = std::move(handler);
   };
-  set(2009, AddDynString);
-  set(2010, AddDynList);
+  set(2009, AddDyn(AddDynString));
+  set(2010, AddDyn(AddDynList));
   set(2011, RunMacro);
   set(2018, SendScriptToClient);
   set(2019, SendScriptToPuid);
   set(2020, SendCmdToClient);
   set(2021, Log);
-  set(2033, AddDynMatrix);
-  set(2040, AddDynInt);
-  set(2041, AddDynFloat);
-  set(2042, AddDynULong);
-  set(2046, AddDynUInt);
+  set(2033, AddDyn(AddDynMatrix));
+  set(2040, AddDyn(AddDynInt));
+  set(2041, AddDyn(AddDynFloat));
+  set(2042, AddDyn(AddDynULong));
+  set(2046, AddDyn(AddDynUInt));
   set(2058, RunCmd);
   for (int id = kFirstServerCommandId; id <= kLastServerCommandId; ++id) {
     auto& slot = table[static_cast<size_t>(id - kFirstServerCommandId)];

@@ -3,6 +3,9 @@
 // nesting, and the commands that send to clients.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/text.hpp"
 #include "server/server_fixture.hpp"
 #include "server/server_script_context.hpp"
@@ -69,6 +72,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ServerScriptBudget,
 TEST_F(ServerScriptTest, TrustedRunHasNoBudget) {
   context.ProcessScript(uid, Logs(30), true);
   EXPECT_EQ(log.Lines().size(), 30u);
+}
+
+// The server's AddDyn commands make the same values as the client's, with
+// the server's own count messages.
+TEST_F(ServerScriptTest, AddDynCommandsMakeValuesAndSayTheirCounts) {
+  context.ProcessScript(uid,
+                        u"AddDynINT(i,-3) AddDynFLOAT(f,1.5) AddDynSTRING(s,abc) "
+                        u"AddDynSTRING(v,1,2,3) AddDynUINT(u,0x10) AddDynULONG(t,7) "
+                        u"AddDynList(l) AddDynMATRIX(m) "
+                        u"AddDynINT(x) AddDynFLOAT(x) AddDynSTRING(x) AddDynUINT(x)",
+                        true);
+  const std::vector<std::pair<const char16_t*, DynType>> made = {
+      {u"i", DYN_INT},  {u"f", DYN_FLOAT},  {u"s", DYN_STRING},   {u"v", DYN_VECTOR},
+      {u"u", DYN_UINT}, {u"t", DYN_ULONG}, {u"l", DYN_TEXTLIST}, {u"m", DYN_MATRIX}};
+  for (const auto& [name, type] : made) {
+    const DynValue* value = context.DynValues().GetByName(name);
+    ASSERT_NE(value, nullptr) << Utf16ToUtf8(name);
+    EXPECT_EQ(value->type, type) << Utf16ToUtf8(name);
+  }
+  EXPECT_EQ(context.DynValues().GetByName(u"i")->intValue, -3);
+  EXPECT_EQ(context.DynValues().GetByName(u"u")->uintValue, 16u);
+  EXPECT_EQ(context.DynValues().GetByName(u"t")->uintValue, 7u);
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::u16string>{
+                u"ProcessPendingCommands-AddDynINT incorrect parameter count: 1",
+                u"ProcessPendingCommands-AddDynFLOAT incorrect parameter count: 1",
+                u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count: 1",
+                u"ProcessPendingCommands- AddDynUINT incorrect parameter count: 1"}));
 }
 
 TEST_F(ServerScriptTest, UnknownUidIsNamedInTheBudgetMessage) {
