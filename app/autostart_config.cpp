@@ -1,10 +1,10 @@
 // Reading and writing the start-up configuration file.
 #include "app/autostart_config.hpp"
 
+#include "base/conversions.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text_file.hpp"
-#include "script/conversions.hpp"
 
 namespace zy {
 namespace {

@@ -28,7 +28,8 @@ std::u16string WithSeparator(std::u16string folder) {
 
 }  // namespace
 
-ZyEngine::ZyEngine(Clock& clock) : m_clock(clock), m_input(std::make_unique<InputLayer>()) {}
+ZyEngine::ZyEngine(Clock& clock)
+    : m_clock(clock), m_timing(clock.NowMs()), m_input(std::make_unique<InputLayer>()) {}
 
 ZyEngine::~ZyEngine() { Shutdown(); }
 
@@ -40,8 +41,9 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
     return false;
   }
   m_folders = folders;
+  m_folders.user = WithSeparator(m_folders.user);
   CreateSubsystems(std::move(device), depth);
-  SetFolders();
+  HandDownFolders();
   m_stateManager->Projection().ViewportFull();
   m_stateManager->Gl().ClearDepth(1.0);
   PostCapabilities();
@@ -49,12 +51,12 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   if (!m_physicsProcessor) {
     // Paced on the host clock: the physics thread keeps real time.
     m_physicsProcessor =
-        std::make_unique<ZyPhysicsProcessor>(m_entityWorld, m_worldData, ProcessClock());
+        std::make_unique<ZyPhysicsProcessor>(m_entityWorld, m_worldData, m_worldGate,
+                                             ProcessClock());
     m_physicsProcessor->Start();
   }
   RegisterEntityCommands(*m_commands, EntityContext());
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
-  m_stateManager->lastFolder.clear();
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
   return true;
@@ -62,14 +64,13 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
 
 void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth) {
   const GLSurface* surface = device->Surface();
-  m_stateManager = std::make_unique<ZyStateManager>(std::move(device), m_clock.NowMs());
+  m_timing = FrameTiming(m_clock.NowMs());  // the clocks start with the subsystems
+  m_stateManager = std::make_unique<ZyStateManager>(std::move(device));
   m_stateManager->colorDepth = depth;
   if (surface) {
     m_stateManager->SetScreenSize(surface->ClientWidth(), surface->ClientHeight());
     m_screen = {uint32_t(surface->ClientWidth()), uint32_t(surface->ClientHeight()), depth};
   }
-  m_stateManager->assetFolder = m_folders.assets;
-  m_stateManager->imageFolder = m_folders.images;
   m_previewMatrix = kIdentity16;
   m_stateManager->SetCameraTransform(m_previewMatrix);
 
@@ -80,10 +81,10 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_musicInterface = std::make_unique<ZyMusic>();
   m_musicInterface->soundFolder = m_folders.sounds;
   m_downloadManager = std::make_unique<ZyDownloadManager>();
-  m_commands = std::make_unique<ZyCommandProcessor>(m_stateManager->Timing(), m_clock);
+  m_commands = std::make_unique<ZyCommandProcessor>(m_timing, m_clock);
   m_uiTheme = std::make_unique<ZyUiTheme>();
   CreateAssetSystem();
-  RegisterRenderCommands(*m_commands, *m_stateManager);
+  RegisterRenderCommands(*m_commands, *m_stateManager, m_folders);
   m_textureDB = std::make_unique<ZyTextureDB>(m_stateManager->Gl(), m_stateManager->Cache(),
                                               m_stateManager->Device().Caps());
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
@@ -91,8 +92,9 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
                  m_clock});
   m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
   m_entityPass = std::make_unique<EntityPass>(
-      m_entityWorld, [this] { return m_stateManager->Timing().FrameStartMs(); });
+      m_entityWorld, [this] { return m_timing.FrameStartMs(); });
   m_scene->SetEntitySource(m_entityPass.get());
+  m_scene->SetWorldGate(&m_worldGate);
   RegisterSceneCommands(*m_commands, *m_scene, *m_visualDB);
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
@@ -121,17 +123,17 @@ EntityCommandContext ZyEngine::EntityContext() {
   EntityCommandContext context;
   context.entities = &m_entityWorld;
   context.visuals = m_visualDB.get();
-  context.frameTimeMs = [this] { return m_stateManager->Timing().FrameStartMs(); };
+  context.frameTimeMs = [this] { return m_timing.FrameStartMs(); };
   context.nowMs = [this] { return m_clock.NowMs(); };
   context.camera = [this] { return m_stateManager->CameraTransform(); };
-  context.worldLock = &WorldLock();
+  context.gate = &m_worldGate;
   return context;
 }
 
 PhysicsCommandContext ZyEngine::PhysicsContext() {
   PhysicsCommandContext context;
   context.processor = m_physicsProcessor.get();
-  context.setMainTimeScale = [this](float ratio) { m_stateManager->Timing().SetTimeScale(ratio); };
+  context.setMainTimeScale = [this](float ratio) { m_timing.SetTimeScale(ratio); };
   context.camera = [this] { return m_stateManager->CameraTransform(); };
   return context;
 }
@@ -140,13 +142,9 @@ PostText ZyEngine::CommandPoster() {
   return [this](std::u16string_view text) { m_commands->PostCommandText(text); };
 }
 
-void ZyEngine::SetFolders() {
-  m_stateManager->scriptFolder = m_folders.scripts;
-  m_commands->SetScriptFolder(m_folders.scripts);
-  m_stateManager->secondFolder = u"./";
-  m_stateManager->userFolder = WithSeparator(m_folders.user);
-  m_commands->SetUserFolder(m_stateManager->userFolder);
-  m_commands->DynValues().SetFileFolder(m_stateManager->userFolder);
+void ZyEngine::HandDownFolders() {
+  m_commands->SetFolders(m_folders);
+  m_commands->DynValues().SetFileFolder(m_folders.user);
 }
 
 // The capability values reach scripts on the first tick, before the
@@ -176,34 +174,32 @@ void ZyEngine::Tick() {
   if (!m_initialized || m_shutDown) return;
   const bool previewing = m_visualDB->PreviewUid() > 0 || m_particleSystemDB->HasPreview();
   m_stateManager->ApplyClearColor(previewing);
-  FrameTiming& timing = m_stateManager->Timing();
+  FrameTiming& timing = m_timing;
   m_assets->CheckAwaitedBin(CommandPoster(), timing.GameClockMs(), m_clock.NowMs());
 
-  std::unique_lock<std::recursive_mutex> world_lock(WorldLock());
-  timing.AdvanceClocks(m_clock.NowMs());
-  m_commands->ProcessPendingCommands(ZyCommandProcessor::kTickCommandLimit);
-  m_input->Update();
-  m_stateManager->BeginFrame();
-  // The controlled entity's animations join here with the input handler.
-  CopyCameraToRenderer();
-  // Sound updates join here with the sound system.
-  RenderFrame(world_lock);
+  {
+    const WorldGate::Hold tick = m_worldGate.Enter(WorldGate::Phase::kTick);
+    timing.AdvanceClocks(m_clock.NowMs());
+    m_commands->ProcessPendingCommands(ZyCommandProcessor::kTickCommandLimit);
+    m_input->Update();
+    m_stateManager->BeginFrame();
+    timing.CountFrame();
+    // The controlled entity's animations join here with the input handler.
+    CopyCameraToRenderer();
+    // Sound updates join here with the sound system.
+    QueueFrame();
+  }
+  // The physics thread may step while the frame is drawn.
+  m_scene->DrawFrame();
 }
 
 void ZyEngine::CopyCameraToRenderer() {
-  Matrix16 camera;
-  {
-    std::lock_guard<std::mutex> lock(m_stateManager->cameraLock);
-    camera = m_stateManager->cameraMatrix;
-  }
-  m_stateManager->SetCameraTransform(camera);
+  m_stateManager->SetCameraTransform(m_cameraHandOver.Take());
 }
 
-// The scene releases the world lock once the view is queued, before it
-// draws, so the physics step can run while the frame is drawn.
-void ZyEngine::RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock) {
+void ZyEngine::QueueFrame() {
   m_assets->StepLoadBatch(CommandPoster());
-  m_scene->RenderFrame(world_lock);
+  m_scene->QueueFrame();
 }
 
 void ZyEngine::SetSupportedResolutions(std::vector<SupportedResolution> list) {

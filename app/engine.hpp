@@ -3,6 +3,7 @@
 // order at shutdown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,22 +11,26 @@
 #include <vector>
 
 #include "app/display_mode_choice.hpp"
+#include "app/frame_timing.hpp"
 #include "app/input_layer.hpp"
 #include "assets/asset_system.hpp"
 #include "assets/download_manager.hpp"
 #include "audio/music.hpp"
 #include "net/client_db.hpp"
 #include "platform/clock.hpp"
+#include "platform/engine_folders.hpp"
 #include "render/frame/entity_pass.hpp"
 #include "render/frame/scene.hpp"
 #include "render/gl/render_device.hpp"
 #include "render/gl/state_manager.hpp"
 #include "render/texture/texture_db.hpp"
+#include "scene/camera_hand_over.hpp"
 #include "scene/entity/entity_commands.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/records/particle_system_db.hpp"
 #include "scene/records/visual_db.hpp"
 #include "scene/records/world_data.hpp"
+#include "scene/world_gate.hpp"
 #include "script/command_processor.hpp"
 #include "server/server_db.hpp"
 #include "sim/physics_commands.hpp"
@@ -33,16 +38,6 @@
 #include "ui/ui_theme.hpp"
 
 namespace zy {
-
-struct EngineFolders {
-  std::u16string images = u"Images\\";
-  std::u16string sounds = u"Sounds\\";
-  std::u16string assets = u"Assets\\";
-  std::u16string user;  // per-user folder
-  std::u16string downloadBase;
-  std::u16string scripts;  // empty: scripts load from the current directory
-  bool useFileBins = false;
-};
 
 class ZyEngine {
  public:
@@ -63,7 +58,11 @@ class ZyEngine {
   ZyCommandProcessor& Commands() { return *m_commands; }
   ZyStateManager& StateManager() { return *m_stateManager; }
   ZyTextureDB& Textures() { return *m_textureDB; }
-  FrameTiming& Timing() { return m_stateManager->Timing(); }
+  FrameTiming& Timing() { return m_timing; }
+  const EngineFolders& Folders() const { return m_folders; }
+  CameraHandOver& Camera() { return m_cameraHandOver; }
+  // Six colours for script editors; stored only.
+  std::array<int, 18>& ScriptIdeColors() { return m_scriptIdeColors; }
   Clock& EngineClock() { return m_clock; }
   InputLayer& Input() { return *m_input; }
   void SetInputLayer(std::unique_ptr<InputLayer> input) { m_input = std::move(input); }
@@ -84,17 +83,24 @@ class ZyEngine {
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();
-  void SetFolders();
+  void HandDownFolders();
   void PostCapabilities();
   void CopyCameraToRenderer();
-  void RenderFrame(std::unique_lock<std::recursive_mutex>& world_lock);
-  std::recursive_mutex& WorldLock() { return m_physicsProcessor->WorldLock(); }
+  // Under the tick's hold of the world gate: what the frame needs of the
+  // world is queued; drawing comes after, outside the gate.
+  void QueueFrame();
 
   Clock& m_clock;
-  EngineFolders m_folders;
+  FrameTiming m_timing;
+  EngineFolders m_folders;  // the one copy; the parts hold references
+  CameraHandOver m_cameraHandOver;
+  std::array<int, 18> m_scriptIdeColors{};
   DisplayMode m_screen;
   Matrix16 m_previewMatrix = kIdentity16;
   std::unique_ptr<InputLayer> m_input;
+  // The lock over the entities and world objects: declared before all who
+  // take it, so it outlives them.
+  WorldGate m_worldGate;
 
   std::unique_ptr<ZyUiTheme> m_uiTheme;
   std::unique_ptr<ZyStateManager> m_stateManager;

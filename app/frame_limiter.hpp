@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/clock.hpp"
-#include "render/gl/frame_timing.hpp"
+#include "app/frame_timing.hpp"
 
 namespace zy {
 

@@ -18,7 +18,7 @@ bool UserFilePath(ZyEngine& engine, const CommandCall& call, std::string& host_p
     LogLinePair(std::u16string(call.Name()) + u" refused file name", name);
     return false;
   }
-  host_path = ToHostPath(engine.StateManager().userFolder + name);
+  host_path = ToHostPath(engine.Folders().user + name);
   return true;
 }
 
@@ -64,14 +64,14 @@ void FrameSpeedAdjustToDyn(ZyEngine& engine, const CommandCall& call) {
 
 void ToolsDirToDyn(ZyEngine& engine, const CommandCall& call) {
   if (!call.RequireArgs(1)) return;
-  if (!engine.Commands().DynValues().SetValue(call.Arg(0), engine.StateManager().toolsFolder)) {
+  if (!engine.Commands().DynValues().SetValue(call.Arg(0), engine.Folders().tools)) {
     LogLinePair(u"ToolsDirToDyn SetValue name failed:", call.Arg(0));
   }
 }
 
 void SetScriptIdeColors(ZyEngine& engine, const CommandCall& call) {
   if (!call.RequireArgs(18)) return;
-  auto& colors = engine.StateManager().scriptIdeColors;
+  auto& colors = engine.ScriptIdeColors();
   for (size_t i = 0; i < colors.size(); ++i) colors[i] = call.Int(static_cast<int>(i));
 }
 

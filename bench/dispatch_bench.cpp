@@ -28,7 +28,7 @@
 #include "script/command_call.hpp"
 #include "script/command_clocks.hpp"
 #include "script/command_processor.hpp"
-#include "script/keyword_maps.hpp"
+#include "script/interpreter/keyword_maps.hpp"
 
 #ifdef ZY_BENCH_WITH_TCL
 #include <tcl.h>

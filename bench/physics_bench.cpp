@@ -28,7 +28,8 @@ void BM_ProcessorStepSimpleBodies(benchmark::State& state) {
   zy::ZyEntityWorld entities;
   zy::ZyWorldData world;
   zy::FakeClock clock;
-  zy::ZyPhysicsProcessor processor(entities, world, clock);
+  zy::WorldGate gate;
+  zy::ZyPhysicsProcessor processor(entities, world, gate, clock);
   for (int i = 0; i < kBodies; ++i) {
     zy::ZyEntity* entity = entities.Add(std::make_unique<zy::ZyEntity>());
     entity->Matrix() = zy::RotationY(static_cast<float>(i % 360));

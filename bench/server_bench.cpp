@@ -34,7 +34,7 @@ struct Host {
     zy::ServerOpenSettings settings;
     settings.localIp = u"127.0.0.1";
     server.OpenServer(settings);
-    server.StartServer(zy::MacroTable{}, nullptr);
+    server.StartServer(zy::MacroTable{});
   }
   zy::ZyServer server{u"bench", 20};
   zy::ZyServerScriptContext context{server, zy::ProcessClock()};

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/float_text.hpp"
 #include "net/compressed_matrix.hpp"
 #include "net/wire_bytes.hpp"
 #include "platform/log.hpp"
 #include "script/command_processor.hpp"
-#include "script/float_text.hpp"
 
 namespace zy {
 namespace {

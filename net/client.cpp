@@ -26,8 +26,7 @@ uint32_t Saturated(uint64_t value) {
 
 ZyClient::ZyClient(std::u16string name, NetCommandPoster poster, const ClientSettings& settings,
                    Clock& clock)
-    : ZyUDPConnection(clock, name),
-      m_poster(std::move(poster)),
+    : m_poster(std::move(poster)),
       m_clock(clock),
       m_serverIp(settings.serverIp),
       m_guarenteedOutBox(clock),
@@ -35,7 +34,8 @@ ZyClient::ZyClient(std::u16string name, NetCommandPoster poster, const ClientSet
       m_recentGuarenteedMsgs(clock),
       m_packageSize(ClampPackageSize(settings.packageSize)),
       m_connectTimeout(settings.connectTimeoutMs),
-      m_worker(std::make_unique<ZyClientWorker>(*this)) {
+      m_worker(std::make_unique<ZyClientWorker>(*this)),
+      m_endpoint(*this, clock, std::move(name)) {
   if (m_packageSize != settings.packageSize) {
     LogLinePair(u"ConnectToServer package size out of range, clamped:", FormatInt(m_packageSize));
   }
@@ -44,23 +44,23 @@ ZyClient::ZyClient(std::u16string name, NetCommandPoster poster, const ClientSet
   m_lastSend = m_lastCycle = m_lastReceive = now;
   m_lastManualCycle = now - kManualCycleHeadStart;
   m_sendBuffer.resize(static_cast<size_t>(m_packageSize));
-  const bool opened = Open(settings.localIp, settings.localPort, settings.serverPort,
+  const bool opened = m_endpoint.Open(settings.localIp, settings.localPort, settings.serverPort,
                            settings.receiveThreads, m_packageSize);
   m_serverAddress = ParseIpv4(settings.serverIp, settings.serverPort);
   if (!opened || !m_serverAddress) {
     if (opened) LogLinePair(u"Client server IP is not a dotted IPv4 address:", m_serverIp);
     LogLinePair(u"Error:Client cannot connect:", Name());
     m_serverAddress.reset();
-    Shutdown();  // no usable socket: StartClient will refuse
+    m_endpoint.Shutdown();  // no usable socket: StartClient will refuse
     return;
   }
   // Only the server's datagrams reach the socket.
-  ConnectTo(*m_serverAddress);
+  m_endpoint.ConnectTo(*m_serverAddress);
 }
 
 ZyClient::~ZyClient() {
   m_worker->Stop();
-  Shutdown();
+  m_endpoint.Shutdown();
 }
 
 void ZyClient::Post(std::u16string_view text, std::span<const uint8_t> payload) {
@@ -69,7 +69,7 @@ void ZyClient::Post(std::u16string_view text, std::span<const uint8_t> payload) 
 
 bool ZyClient::StartClient(std::u16string_view user, std::u16string_view password) {
   ResetLastReceive();
-  if (!Start(UdpStartTexts{}, nullptr)) {
+  if (!m_endpoint.Start(UdpStartTexts{})) {
     LogLinePair(u"Client failed to start:", Name());
     return false;
   }
@@ -120,7 +120,7 @@ void ZyClient::SendCycle() {
   m_lastCommDuration = elapsed;
   CheckConnectionScripts(elapsed);
   const uint32_t uid = Uid();
-  if (m_serverAddress && SendPackage(*this, *m_serverAddress, m_guarenteedOutBox,
+  if (m_serverAddress && SendPackage(m_endpoint, *m_serverAddress, m_guarenteedOutBox,
                                      m_nonGuarenteedOutBox, m_sendBuffer, uid)) {
     m_lastSend = now;
   } else if (elapsed >= m_timeoutUnit && uid != 0) {
@@ -151,7 +151,8 @@ void ZyClient::CheckConnectionScripts(uint32_t elapsed) {
 void ZyClient::SendKeepAlive() {
   if (!m_serverAddress) return;
   const std::vector<uint8_t> keep_alive = BuildKeepAlive(Uid());
-  SendTo(*m_serverAddress, keep_alive, u"SendTo 1 Reconnecting", u"SendTo 1 Failed after reconnect");
+  m_endpoint.SendTo(*m_serverAddress, keep_alive, u"SendTo 1 Reconnecting",
+                    u"SendTo 1 Failed after reconnect");
 }
 
 void ZyClient::OnReceive() {

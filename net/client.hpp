@@ -2,7 +2,8 @@
 // it with a user name and a password; a worker thread sends one datagram
 // per communication cycle (the cycle follows the measured round trip within
 // bounds the server sets at login); everything the server sends reaches the
-// main thread only as queued command text.
+// main thread only as queued command text. The client owns its UDP
+// endpoint and is the sink of what the endpoint receives.
 #pragma once
 
 #include <netinet/in.h>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/datagram_sink.hpp"
 #include "net/duplicate_filter.hpp"
 #include "net/message_list.hpp"
 #include "net/udp_connection.hpp"
@@ -41,7 +43,7 @@ struct ClientSettings {
   uint32_t connectTimeoutMs = 5000;
 };
 
-class ZyClient : public ZyUDPConnection {
+class ZyClient : public DatagramSink {
  public:
   static constexpr uint32_t kInitialRate = 1500;
   static constexpr uint32_t kInitialPing = 999;
@@ -66,6 +68,7 @@ class ZyClient : public ZyUDPConnection {
   uint32_t WorkerStep();
   void ResetLastReceive();
 
+  // Datagrams from anyone but the server are dropped.
   void OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
                   const sockaddr_in& from) override;
   // The parse of one datagram that came from the server.
@@ -79,6 +82,9 @@ class ZyClient : public ZyUDPConnection {
   void SetInterruptionScript(std::u16string text);
   void SetInterruptionEndScript(std::u16string text);
 
+  const std::u16string& Name() const { return m_endpoint.Name(); }
+  bool Enabled() const { return m_endpoint.Enabled(); }
+  ZyUDPConnection& Endpoint() { return m_endpoint; }
   uint32_t Uid() const { return m_uid.load(); }
   bool HasServerAddress() const { return m_serverAddress.has_value(); }
   uint32_t LastCommDuration() const;
@@ -136,6 +142,8 @@ class ZyClient : public ZyUDPConnection {
 
   // Made with the client and never replaced: receive threads nudge it.
   const std::unique_ptr<ZyClientWorker> m_worker;
+  // Last, so it goes first: no receive thread outlives what it reads into.
+  ZyUDPConnection m_endpoint;
 };
 
 }  // namespace zy

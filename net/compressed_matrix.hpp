@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "script/dyn_value.hpp"
+#include "script/dyn/dyn_value.hpp"
 
 namespace zy {
 

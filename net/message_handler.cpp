@@ -61,7 +61,7 @@ void MessageHandler::ReceiveOne(uint8_t* buffer) {
                                MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &from_size);
   if (got < 1) return;  // an error queued by ICMP, or another thread took the datagram
   buffer[got] = 0;
-  m_connection.OnDatagram(*this, {buffer, static_cast<size_t>(got)}, from);
+  m_connection.Sink().OnDatagram(*this, {buffer, static_cast<size_t>(got)}, from);
 }
 
 }  // namespace zy

@@ -1,7 +1,8 @@
 // MessageHandler: one receive thread of a UDP connection. It waits in poll()
 // on the socket and on a wake-up descriptor of its own, because closing or
 // replacing a socket does not wake a blocked receive on Linux; every
-// datagram goes whole (up to the largest UDP payload) to the connection.
+// datagram goes whole (up to the largest UDP payload) to the connection's
+// sink.
 #pragma once
 
 #include <atomic>

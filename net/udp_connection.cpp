@@ -20,8 +20,9 @@ int ClampPackageSize(int package_size) {
   return std::clamp(package_size, ZyUDPConnection::kMinPackageSize, ZyUDPConnection::kMaxDatagram);
 }
 
-ZyUDPConnection::ZyUDPConnection(Clock& clock, std::u16string name)
-    : m_clock(clock), m_name(std::move(name)), m_lastReconnect(clock.NowMs()) {}
+ZyUDPConnection::ZyUDPConnection(DatagramSink& sink, Clock& clock, std::u16string name)
+    : m_sink(sink),
+      m_clock(clock), m_name(std::move(name)), m_lastReconnect(clock.NowMs()) {}
 
 ZyUDPConnection::~ZyUDPConnection() { Shutdown(); }
 
@@ -120,10 +121,9 @@ bool ZyUDPConnection::ConnectTo(const sockaddr_in& peer) {
   return true;
 }
 
-bool ZyUDPConnection::Start(const UdpStartTexts& texts, ZyEngine* owner) {
+bool ZyUDPConnection::Start(const UdpStartTexts& texts) {
   CriticalSectionLock lock(m_lock);
   m_startTexts = texts;
-  m_owner = owner;
   if (!m_enabled) {
     LogLine(u"UDP Start() failed because connection was not enabled");
     return false;
@@ -184,8 +184,6 @@ bool ZyUDPConnection::SendTo(const sockaddr_in& peer, std::span<const uint8_t> b
   LogSocketError(retry_failure);
   return false;
 }
-
-void ZyUDPConnection::OnDatagram(MessageHandler&, std::span<const uint8_t>, const sockaddr_in&) {}
 
 bool ZyUDPConnection::Enabled() const {
   CriticalSectionLock lock(m_lock);

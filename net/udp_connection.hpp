@@ -1,6 +1,6 @@
-// ZyUDPConnection: the transport that the client and the embedded server
-// share. One IPv4 datagram socket, receive threads that hand each datagram
-// to the derived class's handler, direct sends with one reconnect attempt,
+// ZyUDPConnection: the endpoint that the client and the embedded server
+// each own. One IPv4 datagram socket, receive threads that hand each
+// datagram to the owner's sink, direct sends with one reconnect attempt,
 // and the rule for re-opening a failed socket (at most once a minute, on
 // the same descriptor so the receive threads keep reading it).
 #pragma once
@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "net/datagram_sink.hpp"
 #include "platform/clock.hpp"
 
 namespace zy {
 
 class MessageHandler;
-class ZyEngine;
 
 using UdpStartTexts = std::array<std::u16string, 4>;
 
@@ -34,7 +34,10 @@ class ZyUDPConnection {
   static constexpr int kMaxDatagram = 65507;  // the largest IPv4 UDP payload
   static constexpr uint32_t kReconnectIntervalMs = 60000;
 
-  explicit ZyUDPConnection(Clock& clock = ProcessClock(), std::u16string name = u"Zy Default");
+  // `sink` must outlive the receive threads: its owner shuts the endpoint
+  // down before the sink's state goes.
+  explicit ZyUDPConnection(DatagramSink& sink, Clock& clock = ProcessClock(),
+                           std::u16string name = u"Zy Default");
   virtual ~ZyUDPConnection();
   ZyUDPConnection(const ZyUDPConnection&) = delete;
   ZyUDPConnection& operator=(const ZyUDPConnection&) = delete;
@@ -44,9 +47,9 @@ class ZyUDPConnection {
   bool Open(std::u16string_view local_ip, uint16_t local_port, uint16_t remote_port,
             int thread_count, int package_size);
   // Starts the receive threads; false when not bound or the count is below 1.
-  bool Start(const UdpStartTexts& texts, ZyEngine* owner);
-  // Stops and joins the receive threads, then closes the socket. A derived
-  // class calls it in its own destructor, before its handler's state goes.
+  bool Start(const UdpStartTexts& texts);
+  // Stops and joins the receive threads, then closes the socket. The owner
+  // calls it in its own destructor, before its sink's state goes.
   void Shutdown();
   // Re-opens with the stored settings, at most once every 60 s.
   bool Reconnect();
@@ -55,9 +58,9 @@ class ZyUDPConnection {
   bool SendTo(const sockaddr_in& peer, std::span<const uint8_t> bytes,
               std::u16string_view failure, std::u16string_view retry_failure);
 
-  // Called on a receive thread for every datagram of at least one byte.
-  virtual void OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
-                          const sockaddr_in& from);
+  // Only datagrams from this peer reach the socket from now on (also after
+  // a re-open).
+  bool ConnectTo(const sockaddr_in& peer);
 
   const std::u16string& Name() const { return m_name; }
   bool Enabled() const;
@@ -69,24 +72,21 @@ class ZyUDPConnection {
   uint16_t BoundPort() const;
   int RunningThreads() const;
   const UdpStartTexts& StartTexts() const { return m_startTexts; }
-  ZyEngine* Owner() const { return m_owner; }
   Clock& ConnectionClock() const { return m_clock; }
-
- protected:
-  void SetName(std::u16string name) { m_name = std::move(name); }
-  // Only datagrams from this peer reach the socket from now on (also after
-  // a re-open).
-  bool ConnectTo(const sockaddr_in& peer);
 
  private:
   friend class MessageHandler;
+  DatagramSink& Sink() const { return m_sink; }
   void ThreadStarted();
   void ThreadEnded();
   int ReplaceSocket(int fresh);
   bool Bind(int fd);
   void LetThreadsLeaveOldSocket();
 
+  DatagramSink& m_sink;
   Clock& m_clock;
+  // Re-entrant by design: Reconnect reopens the socket through Open while
+  // it holds the lock.
   mutable std::recursive_mutex m_lock;
   std::u16string m_name;
   std::u16string m_localIp;
@@ -100,7 +100,6 @@ class ZyUDPConnection {
   int m_packageSize = kDefaultPackageSize;
   uint32_t m_lastReconnect;
   UdpStartTexts m_startTexts;
-  ZyEngine* m_owner = nullptr;
   std::optional<sockaddr_in> m_connectedPeer;
   std::vector<std::unique_ptr<MessageHandler>> m_threads;
 };

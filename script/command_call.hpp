@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/conversions.hpp"
+#include "base/conversions.hpp"
 
 namespace zy {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "script/name_id_map.hpp"
+#include "base/name_id_map.hpp"
 
 namespace zy {
 

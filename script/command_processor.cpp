@@ -3,11 +3,11 @@
 
 #include <thread>
 
+#include "base/conversions.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text_file.hpp"
 #include "script/command_names.hpp"
-#include "script/conversions.hpp"
 
 namespace zy {
 namespace {
@@ -16,6 +16,10 @@ std::optional<std::vector<std::u16string>> ReadHostScript(std::u16string_view pa
   return ReadTextFileLines(ToHostPath(path));
 }
 
+// Until the engine hands its own: scripts from the current directory, no
+// per-user folder.
+const EngineFolders kNoFolders{};
+
 // Handler groups by hundreds; groups 1 and 3 receive the binary payload.
 constexpr int kLastGroup = 5;
 bool GroupTakesPayload(int group) { return group == 1 || group == 3; }
@@ -23,7 +27,10 @@ bool GroupTakesPayload(int group) { return group == 1 || group == 3; }
 }  // namespace
 
 ZyCommandProcessor::ZyCommandProcessor(const CommandClocks& clocks, Clock& clock)
-    : ZyInterpreter(clock), m_clocks(clocks), m_scriptReader(ReadHostScript) {
+    : ZyInterpreter(clock),
+      m_clocks(clocks),
+      m_scriptReader(ReadHostScript),
+      m_folders(&kNoFolders) {
   for (size_t i = 0; i < m_keywordMaps.size(); ++i) {
     m_keywordMaps[i].RegisterAll(KeywordMapEntries(static_cast<KeywordMap>(i)));
   }
@@ -35,17 +42,10 @@ ZyCommandProcessor::ZyCommandProcessor(const CommandClocks& clocks, Clock& clock
 
 ZyCommandProcessor::~ZyCommandProcessor() = default;
 
-void ZyCommandProcessor::RegisterHandler(std::u16string_view name, CommandHandler handler) {
-  const int id = CommandMap().LookupId(name);
-  if (id <= 0 || id >= kHandlerSlots) {
-    LogLinePair(u"RegisterHandler unknown command", name);
-    return;
-  }
-  m_handlers[id] = std::move(handler);
-}
-
-bool ZyCommandProcessor::HasHandler(int id) const {
-  return id > 0 && id < kHandlerSlots && static_cast<bool>(m_handlers[id]);
+void ZyCommandProcessor::RegisterHandler(std::u16string_view name, CommandHandler handler,
+                                         uint32_t flags) {
+  if (GroupTakesPayload(CommandMap().LookupId(name) / 100)) flags |= kTakesPayload;
+  m_commands.Register(name, std::move(handler), flags);
 }
 
 int ZyCommandProcessor::LookupKeyword(KeywordMap map, std::u16string_view name) const {
@@ -125,14 +125,15 @@ void ZyCommandProcessor::DispatchStatement(std::u16string_view text, size_t& cur
   m_currentId = CommandMap().LookupId(name);
   m_currentGroup = m_currentId / 100;
   if (m_currentGroup > kLastGroup) return;
-  if (!HasHandler(m_currentId)) {
+  const auto* command = m_commands.Find(m_currentId);
+  if (!command) {
     LogLinePair(u"ProcessPendingCommands-cannot find function in this range!!:", name);
     return;
   }
   const CommandCall call(*this, name, Args(),
-                         GroupTakesPayload(m_currentGroup) ? payload : std::span<const uint8_t>());
+                         command->Has(kTakesPayload) ? payload : std::span<const uint8_t>());
   const NestedStatements nested(*this);
-  m_handlers[m_currentId](call);
+  command->handler(call);
 }
 
 }  // namespace zy

@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine_folders.hpp"
 #include "script/command_call.hpp"
 #include "script/command_clocks.hpp"
-#include "script/interpreter.hpp"
-#include "script/keyword_maps.hpp"
+#include "script/command_table.hpp"
+#include "script/interpreter/interpreter.hpp"
+#include "script/interpreter/keyword_maps.hpp"
 #include "script/pending_queue.hpp"
 #include "script/script_pack.hpp"
 
@@ -48,9 +50,12 @@ class ZyCommandProcessor : public ZyInterpreter {
   ~ZyCommandProcessor() override;
 
   // Registers the handler of a command name of the command map. A name the
-  // map does not hold is a programming error: logged and ignored.
-  void RegisterHandler(std::u16string_view name, CommandHandler handler);
-  bool HasHandler(int id) const;
+  // map does not hold is a programming error: logged and ignored. Handlers
+  // of groups 1 and 3 (100..199, 300..399) receive the binary payload.
+  void RegisterHandler(std::u16string_view name, CommandHandler handler,
+                       uint32_t flags = kCommandPlain);
+  bool HasHandler(int id) const { return m_commands.Has(id); }
+  const CommandTable<CommandCall>& Commands() const { return m_commands; }
 
   int LookupKeyword(KeywordMap map, std::u16string_view name) const;
   const NameIdMap& Keywords(KeywordMap map) const;
@@ -75,14 +80,12 @@ class ZyCommandProcessor : public ZyInterpreter {
   // folder, anything else no prefix. False when neither can be read.
   bool RunStartupScript(std::u16string_view name, int folder = 0);
   void SetScriptFileReader(ScriptFileReader reader) { m_scriptReader = std::move(reader); }
-  void SetScriptFolder(std::u16string folder) { m_scriptFolder = std::move(folder); }
-  void SetUserFolder(std::u16string folder) { m_userFolder = std::move(folder); }
+  // The engine's folders (script and per-user); not owned, outlive the processor.
+  void SetFolders(const EngineFolders& folders) { m_folders = &folders; }
   // The loaded script pack, searched by RunStartupScript before the files;
   // null when none is loaded. Setting one replaces the earlier pack.
   ZyBinaryScript* ScriptPack() { return m_scrPak.get(); }
   void SetScriptPack(std::unique_ptr<ZyBinaryScript> pack) { m_scrPak = std::move(pack); }
-  const std::u16string& UserFolder() const { return m_userFolder; }
-  const std::u16string& ScriptFolder() const { return m_scriptFolder; }
 
   bool QuitRequested() const { return m_quit; }
   void RequestQuit() { m_quit = true; }
@@ -100,12 +103,11 @@ class ZyCommandProcessor : public ZyInterpreter {
   const CommandClocks& m_clocks;
   const std::thread::id m_mainThread = std::this_thread::get_id();
   std::array<NameIdMap, static_cast<size_t>(KeywordMap::kCount)> m_keywordMaps;
-  std::array<CommandHandler, kHandlerSlots> m_handlers;
+  CommandTable<CommandCall> m_commands{CommandMap(), 1, kHandlerSlots - 1};
   PendingQueue m_pending;
   ScriptFileReader m_scriptReader;
   std::unique_ptr<ZyBinaryScript> m_scrPak;
-  std::u16string m_scriptFolder;
-  std::u16string m_userFolder;
+  const EngineFolders* m_folders;
   std::u16string m_closeScript;
   std::atomic<bool> m_skipNext{false};
   bool m_quit = false;

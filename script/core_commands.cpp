@@ -1,19 +1,12 @@
 // Commands of the command processor itself: the log, script files, the
 // apostrophe rule, the pending queue, quitting and the close script.
-#include "platform/log.hpp"
 #include "script/command_processor.hpp"
-#include "script/script_limits.hpp"
+#include "script/log_command.hpp"
 
 namespace zy {
 namespace {
 
-// A script's own log line: its arguments joined, cut to kLogCommandUnits so
-// a script (or the server that sent it) cannot write megabyte lines.
-void LogCommand(const CommandCall& call) {
-  std::u16string line;
-  for (const auto& part : call.Args()) line += part;
-  if (!line.empty()) LogLine(LogExcerpt(line, kLogCommandUnits));
-}
+void LogCommand(const CommandCall& call) { LogScriptLine(call.Args()); }
 
 void RunStartupScriptCommand(const CommandCall& call) {
   call.Processor().RunStartupScript(call.Arg(0), call.Count() >= 2 ? call.Int(1) : 0);

@@ -3,7 +3,7 @@
 // escape-encoded in the dynamic values ZY_PASS1..ZY_PASS15.
 #include "platform/log.hpp"
 #include "script/command_processor.hpp"
-#include "script/pass_values.hpp"
+#include "script/dyn/pass_values.hpp"
 
 namespace zy {
 namespace {

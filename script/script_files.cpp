@@ -47,9 +47,9 @@ bool ZyCommandProcessor::RunStartupScript(std::u16string_view name, int folder) 
   }
   std::u16string path;
   if (folder == 0) {
-    path = m_scriptFolder;
+    path = m_folders->scripts;
   } else if (folder == 1) {
-    path = m_userFolder;
+    path = m_folders->user;
     if (!path.empty() && !EndsWithSeparator(path)) path += u'/';
   }
   path += name;

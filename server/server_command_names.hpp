@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/name_id_map.hpp"
+#include "base/name_id_map.hpp"
 
 namespace zy {
 

@@ -65,7 +65,7 @@ void CreateServer(ZyServerDB& servers, const CommandCall& call) {
 
 void StartServer(ZyServerDB& servers, const CommandCall& call) {
   if (ZyServer* server = Target(servers, call, 1, Old(call.Name()))) {
-    server->StartServer(call.Processor().Macros(), nullptr);
+    server->StartServer(call.Processor().Macros());
   }
 }
 

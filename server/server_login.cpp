@@ -3,13 +3,18 @@
 // its password. 2: only names the database knows. The database calls are
 // made as a database-backed server makes them; without a back end they all
 // fail, and the server's account memory answers for mode 1 instead.
+#include "server/server_login.hpp"
+
 #include "net/ipv4_address.hpp"
+#include "net/udp_connection.hpp"
 #include "net/wire_bytes.hpp"
 #include "net/wire_format.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "server/server.hpp"
+#include "server/direct_send.hpp"
 #include "server/server_script_context.hpp"
+#include "server/server_sessions.hpp"
+#include "server/server_settings.hpp"
 
 namespace zy {
 namespace {
@@ -54,23 +59,27 @@ std::u16string UserAndPasswordQuery(std::u16string_view user, std::u16string_vie
 
 }  // namespace
 
-std::optional<uint32_t> ZyServer::Login(ZyServerScriptContext& context,
-                                        std::span<const uint8_t> message,
-                                        const sockaddr_in& from) {
-  const int mode = AuthMode();
+ZyServerLogin::ZyServerLogin(const ZyServerSettings& settings, ZyServerSessions& sessions,
+                             ZyUDPConnection& endpoint, int32_t comm_rate)
+    : m_settings(settings), m_sessions(sessions), m_endpoint(endpoint), m_commRate(comm_rate) {}
+
+std::optional<uint32_t> ZyServerLogin::Login(ZyServerScriptContext& context,
+                                             std::span<const uint8_t> message,
+                                             const sockaddr_in& from) {
+  const int mode = m_settings.AuthMode();
   std::optional<uint32_t> uid;
   if (mode == 0) {
-    uid = CreateSession(u"", from, false);
+    uid = m_sessions.CreateSession(u"", from, false);
   } else if (mode == 1 || mode == 2) {
     const std::u16string user = LoginField(message, kUserOffset);
     const std::u16string password = LoginField(message, kPasswordOffset);
-    const int minimum = MinimumLength();
+    const int minimum = m_settings.MinimumLength();
     if (static_cast<int>(user.size()) < minimum) {
-      SendScriptTo(from, Trigger(ServerTrigger::kUserLength));
+      SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kUserLength));
       return std::nullopt;
     }
     if (static_cast<int>(password.size()) < minimum) {
-      SendScriptTo(from, Trigger(ServerTrigger::kPassLength));
+      SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kPassLength));
       return std::nullopt;
     }
     ZyServerDatabase& db = context.Database();
@@ -81,15 +90,16 @@ std::optional<uint32_t> ZyServer::Login(ZyServerScriptContext& context,
   return uid;
 }
 
-std::optional<uint32_t> ZyServer::LoginRegistering(ZyServerDatabase& db, std::u16string_view user,
-                                                   std::u16string_view password,
-                                                   const sockaddr_in& from) {
+std::optional<uint32_t> ZyServerLogin::LoginRegistering(ZyServerDatabase& db,
+                                                        std::u16string_view user,
+                                                        std::u16string_view password,
+                                                        const sockaddr_in& from) {
   const bool known = db.QueryHasRows(UserQuery(user)) || m_accounts.Knows(user);
   if (known) {
     const bool matches = db.QueryHasRows(UserAndPasswordQuery(user, password)) ||
                          m_accounts.Verify(user, password) == ZyAccountMemory::Check::kMatch;
     if (!matches) {
-      SendScriptTo(from, Trigger(ServerTrigger::kUserNameInUse));
+      SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kUserNameInUse));
       return std::nullopt;
     }
     return LoginSession(db, user, from);
@@ -97,11 +107,11 @@ std::optional<uint32_t> ZyServer::LoginRegistering(ZyServerDatabase& db, std::u1
   switch (m_accounts.Register(user, password)) {
     case ZyAccountMemory::Check::kMatch: break;
     case ZyAccountMemory::Check::kMismatch:  // registered by another login meanwhile
-      SendScriptTo(from, Trigger(ServerTrigger::kUserNameInUse));
+      SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kUserNameInUse));
       return std::nullopt;
     default: return std::nullopt;  // logged
   }
-  const uint32_t uid = CreateSession(user, from, false);
+  const uint32_t uid = m_sessions.CreateSession(user, from, false);
   const std::u16string insert =
       Fill(u"INSERT INTO tblAuthentication(username,password,uid,ip) VALUES('%s','%s','%u','%s')",
            {std::u16string(user), std::u16string(password), FormatUnsigned(uid), DottedAddress(from)});
@@ -109,32 +119,35 @@ std::optional<uint32_t> ZyServer::LoginRegistering(ZyServerDatabase& db, std::u1
   return uid;
 }
 
-std::optional<uint32_t> ZyServer::LoginKnownOnly(ZyServerDatabase& db, std::u16string_view user,
-                                                 std::u16string_view password,
-                                                 const sockaddr_in& from) {
+std::optional<uint32_t> ZyServerLogin::LoginKnownOnly(ZyServerDatabase& db,
+                                                      std::u16string_view user,
+                                                      std::u16string_view password,
+                                                      const sockaddr_in& from) {
   if (!db.QueryHasRows(UserAndPasswordQuery(user, password))) {
-    SendScriptTo(from, Trigger(ServerTrigger::kUserAndPass));
+    SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kUserAndPass));
     return std::nullopt;
   }
   return LoginSession(db, user, from);
 }
 
-uint32_t ZyServer::LoginSession(ZyServerDatabase& db, std::u16string_view user,
-                                const sockaddr_in& from) {
-  const uint32_t uid = CreateSession(user, from, false);
-  const std::u16string update = Fill(
-      LoginUpdateFormat(), {FormatUnsigned(uid), DottedAddress(from), std::u16string(user)});
+uint32_t ZyServerLogin::LoginSession(ZyServerDatabase& db, std::u16string_view user,
+                                     const sockaddr_in& from) {
+  const uint32_t uid = m_sessions.CreateSession(user, from, false);
+  const std::u16string update =
+      Fill(m_settings.LoginUpdateFormat(),
+           {FormatUnsigned(uid), DottedAddress(from), std::u16string(user)});
   if (!db.ExecSqlQuery(update)) LogLine(u"AUTH_OPEN_DB failed to update uid, ip of account");
   return uid;
 }
 
-void ZyServer::AfterLogin(ZyServerScriptContext& context, uint32_t uid) {
-  if (LockedSession session = FindSession(uid); session && !session->local) {
-    session->guarenteedOutBox.Queue(BuildLoginReply(uid, 0, m_commRate, PackageSize()), true);
+void ZyServerLogin::AfterLogin(ZyServerScriptContext& context, uint32_t uid) {
+  if (ZyLockedSession session = m_sessions.FindSession(uid); session && !session->local) {
+    const int32_t package_size = m_endpoint.PackageSize();
+    session->guarenteedOutBox.Queue(BuildLoginReply(uid, 0, m_commRate, package_size), true);
   }
-  const std::u16string client_side = Trigger(ServerTrigger::kAuthClientSide);
-  if (!client_side.empty()) SendScriptToSession(uid, client_side, true);
-  const std::u16string server_side = Trigger(ServerTrigger::kAuthServerSide);
+  const std::u16string client_side = m_settings.Trigger(ServerTrigger::kAuthClientSide);
+  if (!client_side.empty()) m_sessions.SendScriptToSession(uid, client_side, true);
+  const std::u16string server_side = m_settings.Trigger(ServerTrigger::kAuthServerSide);
   if (!server_side.empty()) context.ProcessScript(uid, server_side, true);
 }
 

@@ -3,14 +3,20 @@
 // the sender is that session's address, then its full length, and only
 // then its body and the duplicate filter, so a cut-short message is never
 // half read and a stranger's message never touches a session.
+#include "server/server_reader.hpp"
+
 #include "net/ipv4_address.hpp"
 #include "net/message_handler.hpp"
 #include "net/wire_bytes.hpp"
 #include "net/wire_format.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "server/server.hpp"
+#include "server/direct_send.hpp"
+#include "server/server_login.hpp"
 #include "server/server_script_context.hpp"
+#include "server/server_script_contexts.hpp"
+#include "server/server_sessions.hpp"
+#include "server/server_settings.hpp"
 
 namespace zy {
 namespace {
@@ -73,22 +79,32 @@ std::u16string Endpoint(const sockaddr_in& address) {
 
 }  // namespace
 
-struct ZyServer::MessageResult {
+struct ZyServerReader::MessageResult {
   size_t length = 0;  // 0: the rest of the datagram is ignored
   // The uid whose session answers the datagram, when this message may
   // choose it: the sender's own session, or the session a login made.
   std::optional<uint32_t> replyUid;
 };
 
-void ZyServer::OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
-                          const sockaddr_in& from) {
-  ReadDatagram(ThreadContext(thread), datagram, from);
-  SweepWhenDue();
+ZyServerReader::ZyServerReader(const ZyServerSettings& settings, ZyServerSessions& sessions,
+                               ZyServerLogin& login, ZyServerScriptContexts& contexts,
+                               ZyUDPConnection& endpoint, Clock& clock)
+    : m_settings(settings),
+      m_sessions(sessions),
+      m_login(login),
+      m_contexts(contexts),
+      m_endpoint(endpoint),
+      m_clock(clock) {}
+
+void ZyServerReader::OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
+                                const sockaddr_in& from) {
+  ReadDatagram(m_contexts.ForThread(thread), datagram, from);
+  m_sessions.SweepWhenDue();
 }
 
-void ZyServer::ReadDatagram(ZyServerScriptContext& context, std::span<const uint8_t> datagram,
-                            const sockaddr_in& from) {
-  if (!m_table) return;
+void ZyServerReader::ReadDatagram(ZyServerScriptContext& context,
+                                  std::span<const uint8_t> datagram, const sockaddr_in& from) {
+  if (!m_sessions.Built()) return;
   size_t offset = 0;
   bool first = true;
   std::optional<uint32_t> reply_uid;
@@ -99,27 +115,28 @@ void ZyServer::ReadDatagram(ZyServerScriptContext& context, std::span<const uint
     if (result.length == 0) break;
     offset += result.length;
   }
-  if (reply_uid) FlushSession(*reply_uid);
+  if (reply_uid) m_sessions.FlushSession(*reply_uid);
 }
 
-ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
-                                              std::span<const uint8_t> rest,
-                                              const sockaddr_in& from) {
+ZyServerReader::MessageResult ZyServerReader::ReadMessage(ZyServerScriptContext& context,
+                                                          std::span<const uint8_t> rest,
+                                                          const sockaddr_in& from) {
   const MessageHeader header = *ReadHeader(rest);
   bool has_session = false;
   bool from_owner = false;
   {
-    LockedSession session = FindSession(header.uid);
+    ZyLockedSession session = m_sessions.FindSession(header.uid);
     has_session = static_cast<bool>(session);
     from_owner = has_session && SameEndpoint(session->address, from);
   }
   if (header.type != kMsgLogin) {
     if (!has_session) {
-      SendScriptTo(from, Trigger(ServerTrigger::kInvalidUid));
+      SendScriptTo(m_endpoint, from, m_settings.Trigger(ServerTrigger::kInvalidUid));
       return {};
     }
     if (!from_owner) {
-      LogLinePair(u"SERVER message refused, the sender is not the session's address", Endpoint(from));
+      LogLinePair(u"SERVER message refused, the sender is not the session's address",
+                  Endpoint(from));
       return {};
     }
   }
@@ -134,7 +151,7 @@ ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
   // A login from elsewhere carrying a session's uid never touches that session.
   bool is_new = true;
   if (from_owner) {
-    LockedSession session = FindSession(header.uid);
+    ZyLockedSession session = m_sessions.FindSession(header.uid);
     if (session) {
       session->lastHeard = m_clock.NowMs();
       is_new = session->recentGuarenteedMsgs.IsNew(header);
@@ -149,7 +166,7 @@ ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
   switch (header.type) {
     case kMsgLogin:
       if (is_new) {
-        if (auto uid = Login(context, message, from)) {
+        if (auto uid = m_login.Login(context, message, from)) {
           message_uid = *uid;
           result.replyUid = *uid;
         }
@@ -159,7 +176,7 @@ ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
       if (is_new) context.ProcessClientScript(header.uid, ScriptText(message));
       break;
     case kMsgAck:
-      if (LockedSession session = FindSession(header.uid)) {
+      if (ZyLockedSession session = m_sessions.FindSession(header.uid)) {
         session->guarenteedOutBox.RemoveSequence(message[8]);
       }
       break;
@@ -168,26 +185,15 @@ ZyServer::MessageResult ZyServer::ReadMessage(ZyServerScriptContext& context,
 
   if (is_new && header.sequence != 0) {
     std::vector<uint8_t> ack = BuildAck(message_uid, header.sequence);
-    LockedSession session = message_uid != 0 ? FindSession(message_uid) : LockedSession();
+    ZyLockedSession session =
+        message_uid != 0 ? m_sessions.FindSession(message_uid) : ZyLockedSession();
     if (session && SameEndpoint(session->address, from)) {
       if (!session->local) session->nonGuarenteedOutBox.Queue(std::move(ack), false);
     } else {
-      SendDirect(from, ack);
+      SendDirect(m_endpoint, from, ack);
     }
   }
   return result;
-}
-
-void ZyServer::SendScriptTo(const sockaddr_in& address, std::u16string_view text) {
-  if (text.empty()) return;
-  const std::vector<uint8_t> message = BuildServerScript(text);
-  if (!message.empty()) SendDirect(address, message);
-}
-
-void ZyServer::SendDirect(const sockaddr_in& address, std::span<const uint8_t> bytes) {
-  const std::u16string failure =
-      u"SendTo 2 Reconnecting:" + DottedAddress(address) + u" socket:" + FormatInt(Socket());
-  SendTo(address, bytes, failure, failure);
 }
 
 }  // namespace zy

@@ -3,14 +3,13 @@
 // that send to clients. The attribute, broadcast, collection, snapshot,
 // timed-event and AI-zone commands say they are not available yet. In an
 // untrusted run a trusted-only command logs its refusal and does nothing.
-#include <array>
-
+#include "base/conversions.hpp"
+#include "base/float_text.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "script/add_dyn_commands.hpp"
-#include "script/conversions.hpp"
-#include "script/float_text.hpp"
-#include "script/pass_values.hpp"
+#include "script/dyn/add_dyn_commands.hpp"
+#include "script/dyn/pass_values.hpp"
+#include "script/log_command.hpp"
 #include "server/channel_key.hpp"
 #include "server/server.hpp"
 #include "server/server_command_names.hpp"
@@ -58,9 +57,7 @@ void RunCmd(const ServerCall& call) {
 
 void Log(const ServerCall& call) {
   if (!call.Require(1, u"ProcessPendingCommands-SVR_Log incorrect parameter count:")) return;
-  const std::u16string text = JoinFrom(call, 0, u"");
-  // Cut as the client's Log cuts: a script cannot write megabyte lines.
-  if (!text.empty()) LogLine(LogExcerpt(text, kLogCommandUnits));
+  LogScriptLine(call.Args());
 }
 
 // The AddDyn family's count messages in the server's command set.
@@ -73,14 +70,6 @@ constexpr AddDynMessages kAddDynMessages{
     .matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:",
     .uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:",
 };
-
-using AddDynCommand = void (*)(const ValueCommand&, const AddDynMessages&);
-
-ServerHandler AddDyn(AddDynCommand command) {
-  return [command](const ServerCall& call) {
-    command({call.Args(), Values(call)}, kAddDynMessages);
-  };
-}
 
 void SendScriptToClient(const ServerCall& call) {
   if (!call.Require(2, u"SendScriptToClient incorrect parameter count:")) return;
@@ -105,55 +94,33 @@ void SendCmdToClient(const ServerCall& call) {
   call.Server().SendScriptToSession(call.Uid(), text, ToFlag(call.Arg(0)));
 }
 
+uint32_t RuleFlags(int id) {
+  const bool in_set = id >= kFirstServerCommandId && id <= kLastServerCommandId;
+  return in_set && ServerRule(id).trustedOnly ? kTrustedOnly : kCommandPlain;
+}
+
 void NotAvailable(const ServerCall& call) {
   LogLinePair(u"ZyServer::ProcessScript command not available yet", call.Name());
 }
 
-ServerHandler Guarded(int id, ServerHandler handler) {
-  const ServerCommandRule& rule = ServerRule(id);
-  if (!rule.trustedOnly) return handler;
-  return [&rule, handler](const ServerCall& call) {
-    if (call.Trusted()) {
-      handler(call);
-    } else if (rule.refusalNamesArgument) {
-      LogLinePair(rule.refusal, call.Arg(0));
-    } else {
-      LogLine(rule.refusal);
-    }
-  };
-}
-
-std::array<ServerHandler, kServerCommandCount> BuildHandlers() {
-  std::array<ServerHandler, kServerCommandCount> table;
-  table.fill(NotAvailable);
-  auto set = [&table](int id, ServerHandler handler) {
-    table[static_cast<size_t>(id - kFirstServerCommandId)] = std::move(handler);
-  };
-  set(2009, AddDyn(AddDynString));
-  set(2010, AddDyn(AddDynList));
-  set(2011, RunMacro);
-  set(2018, SendScriptToClient);
-  set(2019, SendScriptToPuid);
-  set(2020, SendCmdToClient);
-  set(2021, Log);
-  set(2033, AddDyn(AddDynMatrix));
-  set(2040, AddDyn(AddDynInt));
-  set(2041, AddDyn(AddDynFloat));
-  set(2042, AddDyn(AddDynULong));
-  set(2046, AddDyn(AddDynUInt));
-  set(2058, RunCmd);
-  for (int id = kFirstServerCommandId; id <= kLastServerCommandId; ++id) {
-    auto& slot = table[static_cast<size_t>(id - kFirstServerCommandId)];
-    slot = Guarded(id, slot);
-  }
-  return table;
-}
-
 }  // namespace
 
-const ServerHandler& ServerCommandHandler(int id) {
-  static const std::array<ServerHandler, kServerCommandCount> handlers = BuildHandlers();
-  return handlers[static_cast<size_t>(id - kFirstServerCommandId)];
+// Each command is trusted-only as the set's rule for its identifier says;
+// the commands not built yet say so.
+void RegisterServerScriptCommands(ServerCommandTable& table) {
+  for (int id = kFirstServerCommandId; id <= kLastServerCommandId; ++id) {
+    table.Register(id, NotAvailable, RuleFlags(id));
+  }
+  auto set = [&table](std::u16string_view name, ServerHandler handler) {
+    table.Register(name, std::move(handler), RuleFlags(table.IdOf(name)));
+  };
+  RegisterAddDynFamily<ServerCall>(set, kAddDynMessages, Values);
+  set(u"RunMacro", RunMacro);
+  set(u"SendScriptToClient", SendScriptToClient);
+  set(u"SendScriptToPuid", SendScriptToPuid);
+  set(u"SendCmdToClient", SendCmdToClient);
+  set(u"Log", Log);
+  set(u"RunCmd", RunCmd);
 }
 
 }  // namespace zy

@@ -3,11 +3,25 @@
 #include "server/server_script_context.hpp"
 
 #include "platform/log.hpp"
+#include "script/interpreter/text_scan.hpp"
 #include "server/server.hpp"
 #include "server/server_command_names.hpp"
-#include "script/text_scan.hpp"
 
 namespace zy {
+
+namespace {
+
+// A trusted-only command in a client's script: the line its rule gives.
+void LogRefusal(int id, const ServerCall& call) {
+  const ServerCommandRule& rule = ServerRule(id);
+  if (rule.refusalNamesArgument) {
+    LogLinePair(rule.refusal, call.Arg(0));
+  } else {
+    LogLine(rule.refusal);
+  }
+}
+
+}  // namespace
 
 ZyServer& ServerCall::Server() const { return m_context.Server(); }
 
@@ -23,8 +37,11 @@ bool ServerCall::Require(int required, std::u16string_view text) const {
 }
 
 ZyServerScriptContext::ZyServerScriptContext(ZyServer& server, Clock& clock)
-    : ZyInterpreter(clock), m_server(server) {
+    : ZyInterpreter(clock),
+      m_server(server),
+      m_commands(CommandMap(), kFirstServerCommandId, kLastServerCommandId) {
   CommandMap().RegisterAll(ServerCommandNames());
+  RegisterServerScriptCommands(m_commands);
 }
 
 ZyServerScriptContext::~ZyServerScriptContext() = default;
@@ -95,13 +112,18 @@ void ZyServerScriptContext::DispatchStatement(ServerRun& run, std::u16string_vie
   if (!FillFunctionData(text, cursor)) return;
   const std::u16string& name = CurrentName();
   const int id = CommandMap().LookupId(name);
-  if (id < kFirstServerCommandId || id > kLastServerCommandId) {
+  const ServerCommandTable::Command* command = m_commands.Find(id);
+  if (!command) {
     LogLinePair(u"ZyServer::ProcessScript command not found:", name);
     return;
   }
   const ServerCall call(*this, name, Args(), run);
+  if (command->Has(kTrustedOnly) && !run.trusted) {
+    LogRefusal(id, call);
+    return;
+  }
   const NestedStatements nested(*this);
-  ServerCommandHandler(id)(call);
+  command->handler(call);
 }
 
 }  // namespace zy

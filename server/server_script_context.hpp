@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script/interpreter.hpp"
+#include "script/command_table.hpp"
+#include "script/interpreter/interpreter.hpp"
 #include "server/database_interface.hpp"
 
 namespace zy {
@@ -56,6 +57,7 @@ class ServerCall {
 };
 
 using ServerHandler = std::function<void(const ServerCall&)>;
+using ServerCommandTable = CommandTable<ServerCall>;
 
 class ZyServerScriptContext : public ZyInterpreter {
  public:
@@ -87,9 +89,11 @@ class ZyServerScriptContext : public ZyInterpreter {
 
   ZyServer& m_server;
   ZyServerDatabase m_database;
+  ServerCommandTable m_commands;
 };
 
-// The handler of each identifier 2000..2058 (server_script_commands.cpp).
-const ServerHandler& ServerCommandHandler(int id);
+// Fills the server command set: a handler for every identifier 2000..2058
+// (server_script_commands.cpp), trusted-only as the set's rules say.
+void RegisterServerScriptCommands(ServerCommandTable& table);
 
 }  // namespace zy

@@ -1,18 +1,41 @@
 // Sessions: the UID pool, creating, detaching and finding sessions, queueing
 // for them and flushing their replies, and removing silent ones.
+#include "server/server_sessions.hpp"
+
 #include <algorithm>
 
 #include "net/ipv4_address.hpp"
 #include "net/send_package.hpp"
+#include "net/udp_connection.hpp"
 #include "net/wire_format.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
-#include "server/server.hpp"
+#include "server/attribute_definitions.hpp"
+#include "server/direct_send.hpp"
+#include "server/lock_report.hpp"
+#include "server/server_settings.hpp"
 #include "server/uid_source.hpp"
 
 namespace zy {
 
-bool ZyServer::UidLock(uint32_t uid) {
+ZyServerSessions::ZyServerSessions(const ZyServerSettings& settings,
+                                   const ZyAttributeDefinitions& definitions,
+                                   ZyUDPConnection& endpoint, Clock& clock)
+    : m_settings(settings),
+      m_definitions(definitions),
+      m_endpoint(endpoint),
+      m_clock(clock),
+      m_lastSweep(clock.NowMs()) {}
+
+ZyServerSessions::~ZyServerSessions() = default;
+
+bool ZyServerSessions::Build() {
+  if (m_table) return false;
+  m_table = std::make_unique<ZySessionTable>(m_definitions.IndexedNames());
+  return true;
+}
+
+bool ZyServerSessions::UidLock(uint32_t uid) {
   if (!m_table) {
     LogLine(u"UidLock() is being used without initialization FIX ASAP");
     return false;
@@ -21,7 +44,7 @@ bool ZyServer::UidLock(uint32_t uid) {
   return true;
 }
 
-void ZyServer::UidUnlock(uint32_t uid) {
+void ZyServerSessions::UidUnlock(uint32_t uid) {
   if (!m_table) {
     LogLine(u"UidUnlock() is being used without initialization FIX ASAP");
     return;
@@ -29,7 +52,7 @@ void ZyServer::UidUnlock(uint32_t uid) {
   m_table->UidMutex(uid).unlock();
 }
 
-ZyServer::LockedSession ZyServer::FindSession(uint32_t uid) {
+ZyLockedSession ZyServerSessions::FindSession(uint32_t uid) {
   if (!UidLock(uid)) {
     UidUnlock(uid);
     return {};
@@ -37,13 +60,13 @@ ZyServer::LockedSession ZyServer::FindSession(uint32_t uid) {
   std::unique_lock<std::recursive_mutex> lock(m_table->UidMutex(uid), std::adopt_lock);
   std::shared_ptr<ZySession> session = m_table->FindByUid(uid);
   if (!session) return {};
-  return LockedSession(std::move(lock), std::move(session));
+  return ZyLockedSession(std::move(lock), std::move(session));
 }
 
 // A later login of the same name takes the session over: it keeps its
 // public uid and attributes and gets a new uid and address.
-uint32_t ZyServer::CreateSession(std::u16string_view user, const sockaddr_in& address,
-                                 bool local) {
+uint32_t ZyServerSessions::CreateSession(std::u16string_view user, const sockaddr_in& address,
+                                         bool local) {
   if (!m_table) return 0;
   std::lock_guard<std::mutex> create(m_createLock);
   std::shared_ptr<ZySession> session = DetachSessionByUserName(user);
@@ -63,9 +86,10 @@ uint32_t ZyServer::CreateSession(std::u16string_view user, const sockaddr_in& ad
   return uid;
 }
 
-std::shared_ptr<ZySession> ZyServer::NewSession(std::u16string_view user,
-                                                const sockaddr_in& address, bool local) {
-  auto session = std::make_shared<ZySession>(m_clock, static_cast<size_t>(PackageSize()));
+std::shared_ptr<ZySession> ZyServerSessions::NewSession(std::u16string_view user,
+                                                        const sockaddr_in& address, bool local) {
+  const auto package_size = static_cast<size_t>(m_endpoint.PackageSize());
+  auto session = std::make_shared<ZySession>(m_clock, package_size);
   session->address = address;
   session->ipText = DottedAddress(address);
   session->userName.assign(user);
@@ -86,7 +110,7 @@ std::shared_ptr<ZySession> ZyServer::NewSession(std::u16string_view user,
 
 // Under the session's uid lock. The user name is filed even when empty:
 // in authentication mode 0 every login takes over the session of "".
-void ZyServer::FileSession(const std::shared_ptr<ZySession>& session) {
+void ZyServerSessions::FileSession(const std::shared_ptr<ZySession>& session) {
   m_table->File(ZySessionTable::kUid, FormatUnsigned(session->uid), session);
   if (!session->ipText.empty()) m_table->File(ZySessionTable::kIp, session->ipText, session);
   m_table->File(ZySessionTable::kUsername, session->userName, session);
@@ -98,10 +122,10 @@ void ZyServer::FileSession(const std::shared_ptr<ZySession>& session) {
   }
 }
 
-std::shared_ptr<ZySession> ZyServer::DetachSessionByUserName(std::u16string_view user) {
+std::shared_ptr<ZySession> ZyServerSessions::DetachSessionByUserName(std::u16string_view user) {
   if (!m_table) return nullptr;
   for (uint32_t uid : m_table->UidsFor(ZySessionTable::kUsername, user)) {
-    LockedSession session = FindSession(uid);
+    ZyLockedSession session = FindSession(uid);
     if (!session || session->userName != user) continue;  // gone meanwhile
     m_table->Unfile(*session);
     return session.Shared();
@@ -109,14 +133,14 @@ std::shared_ptr<ZySession> ZyServer::DetachSessionByUserName(std::u16string_view
   return nullptr;
 }
 
-bool ZyServer::SendScriptToSession(uint32_t uid, std::u16string_view text, bool reliable) {
+bool ZyServerSessions::SendScriptToSession(uint32_t uid, std::u16string_view text, bool reliable) {
   std::vector<uint8_t> message = BuildServerScript(text);
   if (message.empty()) {
     LogLineNumber(u"SendScriptToSession script too long, not sent, characters:",
                   static_cast<long long>(text.size()));
     return false;
   }
-  LockedSession session = FindSession(uid);
+  ZyLockedSession session = FindSession(uid);
   if (!session || session->local) return false;
   ZyMessageList& list = reliable ? session->guarenteedOutBox : session->nonGuarenteedOutBox;
   if (!list.Queue(std::move(message), reliable)) {
@@ -126,63 +150,63 @@ bool ZyServer::SendScriptToSession(uint32_t uid, std::u16string_view text, bool 
   return true;
 }
 
-bool ZyServer::QueueForSession(uint32_t uid, std::span<const uint8_t> bytes) {
+bool ZyServerSessions::QueueForSession(uint32_t uid, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return false;
-  LockedSession session = FindSession(uid);
+  ZyLockedSession session = FindSession(uid);
   if (!session || session->local) return false;
   return session->nonGuarenteedOutBox.Queue({bytes.begin(), bytes.end()}, false);
 }
 
-void ZyServer::FlushSession(uint32_t uid) {
-  LockedSession session = FindSession(uid);
+void ZyServerSessions::FlushSession(uint32_t uid) {
+  ZyLockedSession session = FindSession(uid);
   if (!session || session->local) return;
-  if (!SendPackage(*this, session->address, session->guarenteedOutBox,
+  if (!SendPackage(m_endpoint, session->address, session->guarenteedOutBox,
                    session->nonGuarenteedOutBox, session->sendBuffer, std::nullopt)) {
-    SendDirect(session->address, BuildKeepAlive(uid));
+    SendDirect(m_endpoint, session->address, BuildKeepAlive(uid));
   }
 }
 
-std::optional<uint32_t> ZyServer::UidByUserName(std::u16string_view user) const {
+std::optional<uint32_t> ZyServerSessions::UidByUserName(std::u16string_view user) const {
   if (!m_table) return std::nullopt;
   const auto uids = m_table->UidsFor(ZySessionTable::kUsername, user);
   if (uids.empty()) return std::nullopt;
   return uids.front();
 }
 
-std::optional<uint32_t> ZyServer::UidByPublicUid(uint32_t public_uid) const {
+std::optional<uint32_t> ZyServerSessions::UidByPublicUid(uint32_t public_uid) const {
   if (!m_table) return std::nullopt;
   const auto uids = m_table->UidsFor(ZySessionTable::kPublicUid, FormatUnsigned(public_uid));
   if (uids.empty()) return std::nullopt;
   return uids.front();
 }
 
-std::optional<std::u16string> ZyServer::UserNameOf(uint32_t uid) {
+std::optional<std::u16string> ZyServerSessions::UserNameOf(uint32_t uid) {
   if (uid == 0 || !m_table) return std::nullopt;
-  LockedSession session = FindSession(uid);
+  ZyLockedSession session = FindSession(uid);
   if (!session) return std::nullopt;
   return session->userName;
 }
 
-std::optional<std::u16string> ZyServer::DumpSessionOf(std::u16string_view user) {
+std::optional<std::u16string> ZyServerSessions::DumpSessionOf(std::u16string_view user) {
   const std::optional<uint32_t> uid = UidByUserName(user);
   if (!uid) return std::nullopt;
-  LockedSession session = FindSession(*uid);
+  ZyLockedSession session = FindSession(*uid);
   if (!session) return std::nullopt;
   return u"public UID:" + FormatUnsigned(session->publicUid) + u" \n UID:" +
          FormatUnsigned(session->uid) + u" \n" + session->m_attributes.Dump();
 }
 
-size_t ZyServer::SessionCount() const { return m_table ? m_table->Size() : 0; }
+size_t ZyServerSessions::SessionCount() const { return m_table ? m_table->Size() : 0; }
 
-std::vector<std::u16string> ZyServer::ChannelNames() const {
+std::vector<std::u16string> ZyServerSessions::ChannelNames() const {
   return m_table ? m_table->ChannelNames() : std::vector<std::u16string>{};
 }
 
-void ZyServer::RemoveSilentSessions() {
-  const uint32_t timeout = SessionTimeoutMs();
+void ZyServerSessions::RemoveSilentSessions() {
+  const uint32_t timeout = m_settings.SessionTimeoutMs();
   if (!m_table || timeout == 0) return;
   for (uint32_t uid : m_table->AllUids()) {
-    LockedSession session = FindSession(uid);
+    ZyLockedSession session = FindSession(uid);
     if (!session || session->local) continue;
     if (ElapsedMs(m_clock.NowMs(), session->lastHeard.load()) <= timeout) continue;
     LogLinePair(u"ZyServer session silent too long, removed, user", session->userName);
@@ -190,12 +214,14 @@ void ZyServer::RemoveSilentSessions() {
   }
 }
 
-void ZyServer::SweepWhenDue() {
+void ZyServerSessions::SweepWhenDue() {
   uint32_t last = m_lastSweep.load();
   const uint32_t now = m_clock.NowMs();
   if (ElapsedMs(now, last) < kSweepIntervalMs) return;
   if (!m_lastSweep.compare_exchange_strong(last, now)) return;  // another thread sweeps
   RemoveSilentSessions();
 }
+
+void ZyServerSessions::ReportLocks() { ReportTableLocks(m_table.get()); }
 
 }  // namespace zy

@@ -51,7 +51,7 @@ void RegisterTables(ZyCommandProcessor& commands, const PhysicsContextPtr& conte
   for (const auto& entry : kValueCommands) {
     const auto set = entry.second;
     commands.RegisterHandler(entry.first, [context, set](const CommandCall& call) {
-      std::lock_guard lock(context->processor->WorldLock());
+      const WorldGate::Hold hold = context->processor->Gate().Enter(WorldGate::Phase::kCommand);
       ZyEntity* entity = PhysicsEntity(*context, call, 2);
       const std::optional<float> value = entity ? FiniteArg(call, 1) : std::nullopt;
       if (value) set(entity->body, *value);
@@ -60,7 +60,7 @@ void RegisterTables(ZyCommandProcessor& commands, const PhysicsContextPtr& conte
   for (const auto& entry : kFlagCommands) {
     const auto set = entry.second;
     commands.RegisterHandler(entry.first, [context, set](const CommandCall& call) {
-      std::lock_guard lock(context->processor->WorldLock());
+      const WorldGate::Hold hold = context->processor->Gate().Enter(WorldGate::Phase::kCommand);
       if (ZyEntity* entity = PhysicsEntity(*context, call, 1)) set(entity->body);
     });
   }

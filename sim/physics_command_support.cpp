@@ -15,7 +15,7 @@ void RegisterPhysicsHandlers(ZyCommandProcessor& commands, const PhysicsContextP
   for (const auto& entry : list) {
     const PhysicsHandler handler = entry.second;
     commands.RegisterHandler(entry.first, [context, handler](const CommandCall& call) {
-      std::lock_guard lock(context->processor->WorldLock());
+      const WorldGate::Hold hold = context->processor->Gate().Enter(WorldGate::Phase::kCommand);
       handler(*context, call);
     });
   }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 
 namespace zy {
 

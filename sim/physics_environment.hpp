@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "scene/vector3.hpp"
+#include "base/vector3.hpp"
 
 namespace zy {
 

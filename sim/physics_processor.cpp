@@ -10,14 +10,15 @@
 
 namespace zy {
 
-ZyPhysicsProcessor::ZyPhysicsProcessor(ZyEntityWorld& entities, ZyWorldData& world, Clock& clock)
-    : m_entities(entities), m_world(world), m_clock(clock) {}
+ZyPhysicsProcessor::ZyPhysicsProcessor(ZyEntityWorld& entities, ZyWorldData& world,
+                                       WorldGate& gate, Clock& clock)
+    : m_entities(entities), m_world(world), m_gate(gate), m_clock(clock) {}
 
 ZyPhysicsProcessor::~ZyPhysicsProcessor() { CloseDown(); }
 
 void ZyPhysicsProcessor::CloseDown() {
   {
-    CriticalSectionLock lock(WorldLock());
+    const WorldGate::Hold hold = m_gate.Enter(WorldGate::Phase::kCommand);
     RequestStop();
   }
   Join();
@@ -29,7 +30,7 @@ void ZyPhysicsProcessor::Run() {
   while (true) {
     uint32_t start = 0;
     {
-      CriticalSectionLock lock(WorldLock());
+      const WorldGate::Hold hold = m_gate.Enter(WorldGate::Phase::kStep);
       if (StopRequested()) break;
       start = m_clock.NowMs();
       Step(start);

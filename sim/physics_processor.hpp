@@ -1,7 +1,7 @@
 // ZyPhysicsProcessor: the physics thread. About 60 times a second (the
-// physics rate) it takes the world lock, which the main tick also holds
-// from before command processing until drawing starts, and steps every
-// entity: hooks of the layers above (modifiers, collision, AI, cameras)
+// physics rate) it takes the world gate, which the main tick also holds
+// from before command processing until the frame's view is queued, and
+// steps every entity: hooks of the layers above (modifiers, collision, AI, cameras)
 // around the integration of its body. The engine owns the processor and
 // joins its thread in CloseDown.
 #pragma once
@@ -12,6 +12,7 @@
 #include "platform/clock.hpp"
 #include "platform/thread.hpp"
 #include "scene/entity/entity.hpp"
+#include "scene/world_gate.hpp"
 #include "sim/physics_environment.hpp"
 
 namespace zy {
@@ -32,7 +33,7 @@ class PhysicsStepHooks {
   virtual void AfterStep(uint32_t /*clock_ms*/) {}
 };
 
-class ZyPhysicsProcessor : public ZyThread, public ZyCriticalSection {
+class ZyPhysicsProcessor : public ZyThread {
  public:
   static constexpr int kNominalRate = 60;
   static constexpr uint32_t kStepMs = 1000 / kNominalRate;
@@ -40,17 +41,17 @@ class ZyPhysicsProcessor : public ZyThread, public ZyCriticalSection {
   // ProcessEntityPhysics runs at most this many steps per call (a minute).
   static constexpr int kMaxProcessSteps = 3600;
 
-  ZyPhysicsProcessor(ZyEntityWorld& entities, ZyWorldData& world, Clock& clock);
+  ZyPhysicsProcessor(ZyEntityWorld& entities, ZyWorldData& world, WorldGate& gate, Clock& clock);
   ~ZyPhysicsProcessor() override;
 
-  // The world lock (re-entrant).
-  std::recursive_mutex& WorldLock() { return Mutex(); }
-  // Sets the stop request under the world lock and joins the thread; no
-  // step runs after it returns. Never call it holding the world lock.
+  // The gate its steps are taken under.
+  WorldGate& Gate() { return m_gate; }
+  // Sets the stop request under the world gate and joins the thread; no
+  // step runs after it returns. Never call it holding the gate.
   void CloseDown();
   uint64_t StepCount() const { return m_steps; }
 
-  // One step of every entity at `clock_ms`; the caller holds the world lock.
+  // One step of every entity at `clock_ms`; the caller holds the world gate.
   void Step(uint32_t clock_ms);
   // Hooks and integration of one entity.
   void UpdateEntity(ZyEntity& entity, uint32_t clock_ms);
@@ -84,12 +85,13 @@ class ZyPhysicsProcessor : public ZyThread, public ZyCriticalSection {
 
   ZyEntityWorld& m_entities;
   ZyWorldData& m_world;
+  WorldGate& m_gate;
   Clock& m_clock;
   ZyEnvironment m_environment;
   PhysicsStepHooks* m_hooks = nullptr;
   std::atomic<uint32_t> m_stepIntervalMs{kStepMs};
   std::atomic<float> m_timeScale{1.0f};
-  // Slow motion, read and written under the world lock.
+  // Slow motion, read and written under the world gate.
   float m_slowRatio = 1.0f;
   uint32_t m_slowIntervalMs = 0;
   bool m_slowStarted = false;

@@ -9,7 +9,7 @@ set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
-subsystems=(platform script assets scene render sim ui audio net server ai app)
+subsystems=(platform base script assets scene render sim ui audio net server ai app)
 declare -A direct=()
 
 for s in "${subsystems[@]}"; do

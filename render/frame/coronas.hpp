@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/matrix4.hpp"
 #include "render/gl/gl_api.hpp"
-#include "scene/matrix4.hpp"
 
 namespace zy {
 

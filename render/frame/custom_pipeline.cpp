@@ -1,7 +1,7 @@
 // One pipeline event, one frame step.
 #include "render/frame/custom_pipeline.hpp"
 
-#include "script/conversions.hpp"
+#include "base/conversions.hpp"
 
 namespace zy {
 namespace {

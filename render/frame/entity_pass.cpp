@@ -1,11 +1,11 @@
 // The entity pass of the default frame and of the scene events.
 #include "render/frame/entity_pass.hpp"
 
+#include "base/vector3.hpp"
 #include "render/frame/scene_queue.hpp"
 #include "render/frame/view_info.hpp"
 #include "scene/entity/entity_transforms.hpp"
 #include "scene/entity/entity_world.hpp"
-#include "scene/vector3.hpp"
 
 namespace zy {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 
 namespace zy {
 

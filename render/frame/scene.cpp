@@ -1,8 +1,9 @@
-// The frame: default or custom, the view's queueing under the simulation
-// lock, the scene passes, and the frame's end.
+// The frame: default or custom, the view's queueing under the world gate,
+// the scene passes, and the frame's end.
 #include "render/frame/scene.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
@@ -32,28 +33,30 @@ ZyScene::~ZyScene() {
   m_pipeline.Clear();
 }
 
-void ZyScene::RenderFrame(std::unique_lock<std::recursive_mutex>& simulation_lock,
-                          bool draw_world) {
-  m_simulationLock = &simulation_lock;
+void ZyScene::QueueFrame(bool draw_world) {
   m_drawWorld = draw_world;
-  if (m_pipeline.Empty()) {
-    DrawDefaultFrame();
+  m_defaultView.reset();
+  if (!m_pipeline.Empty()) return;  // its views queue while it runs
+  // A target a custom pipeline left bound is released, so the default
+  // frame always reaches the window.
+  m_targets.Release();
+  m_state.Projection().ViewportFull();
+  m_defaultView = CurrentView();
+  QueueView(*m_defaultView);
+}
+
+void ZyScene::DrawFrame() {
+  if (m_defaultView) {
+    DrawDefaultFrame(*m_defaultView);
   } else {
     DrawCustomFrame();
   }
-  ReleaseSimulationLock();
-  m_simulationLock = nullptr;
+  m_defaultView.reset();
 }
 
-// A target a custom pipeline left bound is released, so the default frame
-// always reaches the window. A window without area (none yet, minimised)
-// is only cleared: its projections would divide by zero.
-void ZyScene::DrawDefaultFrame() {
-  m_targets.Release();
-  m_state.Projection().ViewportFull();
-  const ViewInfo view = CurrentView();
-  QueueView(view);
-  ReleaseSimulationLock();
+// A window without area (none yet, minimised) is only cleared: its
+// projections would divide by zero.
+void ZyScene::DrawDefaultFrame(const ViewInfo& view) {
   Clear(clearDepthOnly);
   if (m_state.ScreenWidth() > 1 && m_state.ScreenHeight() > 1) {
     if (SceneFilterAllowsDraw()) {
@@ -68,33 +71,26 @@ void ZyScene::DrawDefaultFrame() {
   SwapBuffers();
 }
 
-// No event draws under the simulation lock: it is released before the
-// first one, and the scene and shadow views take it again while they queue.
-// A failing event stops the frame and clears the pipeline: the next frame
-// is a default one.
+// No event draws under the world gate: the scene and shadow views take it
+// while they queue. A failing event stops the frame and clears the
+// pipeline: the next frame is a default one.
 void ZyScene::DrawCustomFrame() {
-  ReleaseSimulationLock();
   if (!m_pipeline.Run(*this)) m_pipeline.Clear();
   EndFrame();
 }
 
 ViewInfo ZyScene::CurrentView() const { return ViewFromCamera(m_state.CameraTransform()); }
 
-// The sources queue under the simulation lock; a view queued after the
-// lock was released (custom pipelines) takes it again meanwhile.
+// The sources queue under the world gate: inside the tick's hold for the
+// default frame, on their own for a custom pipeline's views.
 void ZyScene::QueueView(const ViewInfo& view) {
   ClearFrameLists();
   m_sceneQueue.SetView(view);
   if (!m_drawWorld || (!m_world && !m_entities)) return;
-  const bool relock = m_simulationLock && !m_simulationLock->owns_lock();
-  if (relock) m_simulationLock->lock();
+  std::optional<WorldGate::Hold> hold;
+  if (m_gate) hold.emplace(*m_gate, WorldGate::Phase::kView);
   if (m_world) m_world->QueueForView(m_sceneQueue, view);
   if (m_entities) m_entities->QueueForView(m_sceneQueue, view);
-  if (relock) m_simulationLock->unlock();
-}
-
-void ZyScene::ReleaseSimulationLock() {
-  if (m_simulationLock && m_simulationLock->owns_lock()) m_simulationLock->unlock();
 }
 
 // Debug drawing (bounds, collision and navigation shapes) joins after the

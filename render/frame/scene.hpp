@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +30,7 @@
 #include "render/frame/visual_renderer.hpp"
 #include "render/mesh/mesh_renderer.hpp"
 #include "scene/records/material.hpp"
+#include "scene/world_gate.hpp"
 
 namespace zy {
 
@@ -48,11 +48,13 @@ class ZyScene : public FrameSteps {
   ZyScene(const ZyScene&) = delete;
   ZyScene& operator=(const ZyScene&) = delete;
 
-  // One frame. The caller holds the simulation lock; it is released before
-  // anything is drawn, on every path (views queued later take it again
-  // while they queue).
+  // One frame in two steps. QueueFrame runs inside the tick's hold of the
+  // world gate: the default frame queues its view of the world there.
+  // DrawFrame runs outside the gate and draws; the views of a custom
+  // pipeline take the gate themselves while they queue.
   // `draw_world`: queue the world objects and entities.
-  void RenderFrame(std::unique_lock<std::recursive_mutex>& simulation_lock, bool draw_world = true);
+  void QueueFrame(bool draw_world = true);
+  void DrawFrame();
 
   CustomPipeline& Pipeline() { return m_pipeline; }
   RenderTargets& Targets() { return m_targets; }
@@ -68,6 +70,9 @@ class ZyScene : public FrameSteps {
   // Seams of the modules above the renderer; not owned.
   void SetWorldSource(WorldRenderSource* world) { m_world = world; }
   void SetEntitySource(EntityRenderSource* entities) { m_entities = entities; }
+  // The gate the sources queue under; none where no other thread touches
+  // the world (unit tests). Not owned.
+  void SetWorldGate(WorldGate* gate) { m_gate = gate; }
   WorldRenderSource* World() const { return m_world; }
   EntityRenderSource* Entities() const { return m_entities; }
   void SetMenuSystem(std::unique_ptr<GuiLayer> menu_system) {
@@ -106,12 +111,11 @@ class ZyScene : public FrameSteps {
   void SetGlobalShader(std::u16string_view name) override;
 
  private:
-  void DrawDefaultFrame();
+  void DrawDefaultFrame(const ViewInfo& view);
   void DrawCustomFrame();
   ViewInfo CurrentView() const;
-  // Fresh queues for a view, filled by the sources under the simulation lock.
+  // Fresh queues for a view, filled by the sources under the world gate.
   void QueueView(const ViewInfo& view);
-  void ReleaseSimulationLock();
   void DrawQueuedScene(const ViewInfo& view);
   void DrawPasses(bool depth_writes_throughout);
   bool SceneFilterAllowsDraw() const;
@@ -148,8 +152,10 @@ class ZyScene : public FrameSteps {
   int m_sceneFilterFrames = 0;
   uint32_t m_frameNumber = 1;
 
-  // Set for the duration of RenderFrame.
-  std::unique_lock<std::recursive_mutex>* m_simulationLock = nullptr;
+  WorldGate* m_gate = nullptr;
+  // What QueueFrame prepared for DrawFrame: the default frame's view, or
+  // none for a custom pipeline.
+  std::optional<ViewInfo> m_defaultView;
   bool m_drawWorld = true;
 };
 

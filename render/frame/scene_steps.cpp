@@ -38,7 +38,6 @@ void ZyScene::DrawScene() {
   if (!SceneFilterAllowsDraw()) return;
   const ViewInfo view = CurrentView();
   QueueView(view);
-  ReleaseSimulationLock();
   DrawQueuedScene(view);
   CountSceneFilterFrame();
 }

@@ -1,8 +1,8 @@
-// The renderer's name for the engine's transform type (see scene/matrix4.hpp
+// The renderer's name for the engine's transform type (see base/matrix4.hpp
 // for the layout and the product order).
 #pragma once
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 
 namespace zy {
 

@@ -4,11 +4,12 @@
 
 #include <optional>
 
+#include "base/float_text.hpp"
+#include "platform/engine_folders.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "render/gl/state_manager.hpp"
 #include "script/command_processor.hpp"
-#include "script/float_text.hpp"
 
 namespace zy {
 namespace {
@@ -44,21 +45,23 @@ void ScreenSizeToDyn(const CommandCall& call, ZyStateManager& state) {
 }
 
 // Only a plain file name, written into the per-user folder.
-void SaveScreenshot(const CommandCall& call, ZyStateManager& state) {
+void SaveScreenshot(const CommandCall& call, ZyStateManager& state,
+                    const EngineFolders& folders) {
   if (!call.RequireArgs(1)) return;
   const std::u16string& name = call.Arg(0);
   if (!IsPlainFileName(name)) {
     LogLinePair(u"SaveScreenshot needs a plain file name", name);
-  } else if (state.userFolder.empty()) {
+  } else if (folders.user.empty()) {
     LogLinePair(u"SaveScreenshot has no per-user folder for", name);
   } else {
-    state.Screenshots().Request(ToHostPath(state.userFolder + name));
+    state.Screenshots().Request(ToHostPath(folders.user + name));
   }
 }
 
 }  // namespace
 
-void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state) {
+void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state,
+                            const EngineFolders& folders) {
   ZyStateManager* s = &state;
   commands.RegisterHandler(u"SetVsync", [s](const CommandCall& call) {
     if (call.RequireArgs(1)) s->SetVsync(call.Unsigned(0));
@@ -76,8 +79,9 @@ void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state)
   });
   commands.RegisterHandler(u"ScreenSizeToDyn",
                            [s](const CommandCall& call) { ScreenSizeToDyn(call, *s); });
-  commands.RegisterHandler(u"SaveScreenshot",
-                           [s](const CommandCall& call) { SaveScreenshot(call, *s); });
+  commands.RegisterHandler(u"SaveScreenshot", [s, &folders](const CommandCall& call) {
+    SaveScreenshot(call, *s, folders);
+  });
   RegisterLightingCommands(commands, state);
 }
 

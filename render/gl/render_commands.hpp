@@ -8,9 +8,12 @@ namespace zy {
 
 class ZyCommandProcessor;
 class ZyStateManager;
+struct EngineFolders;
 
 // Registers both families.
-void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state);
+// Screenshots go into the per-user folder of `folders` (held by reference).
+void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state,
+                            const EngineFolders& folders);
 void RegisterLightingCommands(ZyCommandProcessor& commands, ZyStateManager& state);
 
 }  // namespace zy

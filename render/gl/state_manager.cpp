@@ -6,15 +6,14 @@
 
 namespace zy {
 
-ZyStateManager::ZyStateManager(std::unique_ptr<RenderDevice> device, uint32_t start_ms)
+ZyStateManager::ZyStateManager(std::unique_ptr<RenderDevice> device)
     : m_device(std::move(device)),
       m_cache(m_device->Gl(), m_stats, m_device->Caps()),
       m_vertexBuffers(m_device->Gl(), m_cache, m_device->Caps()),
       m_material(m_device->Gl(), m_stats, m_cache),
       m_lighting(m_device->Gl()),
       m_fog(m_device->Gl()),
-      m_projection(m_device->Gl()),
-      m_timing(start_ms) {
+      m_projection(m_device->Gl()) {
   SetInitialGlState();
 }
 
@@ -52,7 +51,6 @@ void ZyStateManager::ApplyClearColor(bool previewing) {
 void ZyStateManager::BeginFrame() {
   m_stats.Reset();
   ++m_frameNumber;
-  m_timing.CountFrame();
 }
 
 void ZyStateManager::SetCameraTransform(const Matrix16& camera) {

@@ -1,18 +1,15 @@
 // ZyStateManager: the one place through which the engine changes GL state.
 // It owns the render device and, around its GL state cache, the material,
-// lights, fog, projection and screenshot parts; it also keeps the clocks and
-// frame timing, the per-frame statistics, the folders, the clear colours and
-// the camera hand-over. Main thread only, except the camera lock.
+// lights, fog, projection and screenshot parts, the per-frame statistics,
+// the clear colours and the camera and view matrices of the frame. Clocks
+// and folders belong to the engine, which hands them to whoever reads them.
+// Main thread only.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <mutex>
-#include <string>
 
 #include "render/gl/fog_state.hpp"
 #include "render/gl/frame_stats.hpp"
-#include "render/gl/frame_timing.hpp"
 #include "render/gl/gl_state_cache.hpp"
 #include "render/gl/lighting_state.hpp"
 #include "render/gl/material_state.hpp"
@@ -28,7 +25,7 @@ namespace zy {
 class ZyStateManager {
  public:
   // Sets the initial GL state on the device's context.
-  ZyStateManager(std::unique_ptr<RenderDevice> device, uint32_t start_ms);
+  explicit ZyStateManager(std::unique_ptr<RenderDevice> device);
   virtual ~ZyStateManager() = default;
   ZyStateManager(const ZyStateManager&) = delete;
   ZyStateManager& operator=(const ZyStateManager&) = delete;
@@ -43,7 +40,6 @@ class ZyStateManager {
   ProjectionState& Projection() { return m_projection; }
   ScreenshotQueue& Screenshots() { return m_screenshots; }
   FrameStats& Stats() { return m_stats; }
-  FrameTiming& Timing() { return m_timing; }
 
   void SetScreenSize(int width, int height) { m_projection.SetScreenSize(width, height); }
   int ScreenWidth() const { return m_projection.ScreenWidth(); }
@@ -51,7 +47,7 @@ class ZyStateManager {
 
   // Once per tick, before anything draws.
   void ApplyClearColor(bool previewing);
-  // Zeroes the change counters and counts the frame (frames per second).
+  // Zeroes the change counters and numbers the frame.
   void BeginFrame();
   uint32_t FrameNumber() const { return m_frameNumber; }
   bool CommitLight(int slot, LightParams& light) {
@@ -76,20 +72,8 @@ class ZyStateManager {
   void PresentFrame();
 
   uint32_t colorDepth = 32;
-  std::u16string assetFolder;
-  std::u16string imageFolder;
-  std::u16string scriptFolder;
-  std::u16string secondFolder;
-  std::u16string lastFolder;
-  std::u16string userFolder;   // ends in a separator
-  std::u16string toolsFolder;  // nothing sets it; scripts read it with ToolsDirToDyn
-  std::array<int, 18> scriptIdeColors{};  // six colours for script editors; stored only
   Rgba sceneClearColor{0, 0, 0, 1};
   Rgba previewClearColor{0.1f, 0.1f, 0.3f, 1.0f};
-
-  // The camera code writes the camera matrix under this lock; the tick copies it.
-  std::mutex cameraLock;
-  Matrix16 cameraMatrix = kIdentity16;
 
  private:
   void SetInitialGlState();
@@ -103,7 +87,6 @@ class ZyStateManager {
   FogState m_fog;
   ProjectionState m_projection;
   ScreenshotQueue m_screenshots;
-  FrameTiming m_timing;
   uint32_t m_frameNumber = 0;
   uint32_t m_swapInterval = 1;  // the driver keeps its own until SetVsync
   Matrix16 m_cameraTransform = kIdentity16;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/keyed_table.hpp"
 #include "render/gl/gl_api.hpp"
 #include "render/gl/render_caps.hpp"
 #include "scene/mesh/mesh.hpp"
-#include "script/keyed_table.hpp"
 
 namespace zy {
 

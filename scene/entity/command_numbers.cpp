@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/conversions.hpp"
+#include "base/float_text.hpp"
 #include "platform/log.hpp"
-#include "script/conversions.hpp"
-#include "script/float_text.hpp"
 
 namespace zy {
 namespace {

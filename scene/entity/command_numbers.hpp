@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 #include "script/command_call.hpp"
 
 namespace zy {

@@ -1,10 +1,12 @@
 // Entity lookups for handlers, dynamic matrix writes and registration.
 #include "scene/entity/entity_command_support.hpp"
 
+#include <optional>
+
+#include "base/float_text.hpp"
 #include "platform/log.hpp"
 #include "scene/entity/command_numbers.hpp"
 #include "script/command_processor.hpp"
-#include "script/float_text.hpp"
 
 namespace zy {
 
@@ -13,8 +15,8 @@ void RegisterEntityHandlers(ZyCommandProcessor& commands, const EntityContextPtr
   for (const auto& entry : list) {
     const EntityHandler handler = entry.second;
     commands.RegisterHandler(entry.first, [context, handler](const CommandCall& call) {
-      std::unique_lock<std::recursive_mutex> lock;
-      if (context->worldLock) lock = std::unique_lock(*context->worldLock);
+      std::optional<WorldGate::Hold> hold;
+      if (context->gate) hold.emplace(*context->gate, WorldGate::Phase::kCommand);
       handler(*context, call);
     });
   }

@@ -8,7 +8,7 @@
 #include "scene/entity/entity_commands.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "script/command_call.hpp"
-#include "script/dyn_value_system.hpp"
+#include "script/dyn/dyn_value_system.hpp"
 
 namespace zy {
 

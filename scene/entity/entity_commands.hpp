@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
+#include "scene/world_gate.hpp"
 
 namespace zy {
 
@@ -34,9 +34,9 @@ struct EntityCommandContext {
   std::function<uint32_t()> nowMs;        // creation stamps
   std::function<Matrix4()> camera;        // the camera's world transform
   ProjectileRayCast rayCast;              // empty: a test hits nothing
-  // Taken around every handler (re-entrant): the start-up script runs
-  // outside the tick, while the physics thread steps the entities.
-  std::recursive_mutex* worldLock = nullptr;
+  // Taken around every handler: the start-up script runs outside the
+  // tick, while the physics thread steps the entities. None in unit tests.
+  WorldGate* gate = nullptr;
 };
 
 void RegisterEntityCommands(ZyCommandProcessor& commands, EntityCommandContext context);

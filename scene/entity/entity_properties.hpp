@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assets/file_io.hpp"
-#include "script/dyn_list.hpp"
-#include "script/keyed_table.hpp"
+#include "base/keyed_table.hpp"
+#include "script/dyn/dyn_list.hpp"
 
 namespace zy {
 

@@ -1,12 +1,12 @@
 // Entity properties by name or by puid, DoesPuidExist and EntityPuidsToDyn.
 #include <string>
 
+#include "base/float_text.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "scene/entity/command_numbers.hpp"
 #include "scene/entity/entity_command_support.hpp"
 #include "script/command_processor.hpp"
-#include "script/float_text.hpp"
 
 namespace zy {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/keyed_table.hpp"
 #include "scene/entity/entity.hpp"
-#include "script/keyed_table.hpp"
 
 namespace zy {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "scene/rotation.hpp"
+#include "base/rotation.hpp"
 
 namespace zy {
 

@@ -1,7 +1,7 @@
 // Single-pass, longest-match placeholder substitution.
 #include "scene/entity/script_placeholders.hpp"
 
-#include "script/escape.hpp"
+#include "base/escape.hpp"
 
 namespace zy {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "assets/file_io.hpp"
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 
 namespace zy {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/file_io.hpp"
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 
 namespace zy {
 

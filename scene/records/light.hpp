@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "assets/file_io.hpp"
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 #include "scene/records/material.hpp"
 
 namespace zy {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/file_io.hpp"
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 #include "scene/mesh/mesh.hpp"
 #include "scene/records/animation_channel.hpp"
 #include "scene/records/frame.hpp"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "assets/file_io.hpp"
-#include "scene/matrix4.hpp"
+#include "base/keyed_table.hpp"
+#include "base/matrix4.hpp"
 #include "scene/records/visual.hpp"
-#include "script/keyed_table.hpp"
 
 namespace zy {
 

@@ -110,7 +110,7 @@ TEST_F(UtilityCommandsTest, ToolsDirCallBrowserAndIdeColors) {
   EXPECT_TRUE(log.Contains(u"CallBrowser is not handled on current platform"));
 
   Run(u"SetScriptIdeColors(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18) SetScriptIdeColors(1,2)");
-  EXPECT_EQ(engine->StateManager().scriptIdeColors[17], 18);
+  EXPECT_EQ(engine->ScriptIdeColors()[17], 18);
   EXPECT_TRUE(log.Contains(u"SetScriptIdeColors incorrect parameter count: 2"));
 }
 

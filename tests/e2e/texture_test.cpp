@@ -87,7 +87,7 @@ class TextureUploadTest : public ::testing::Test {
     ASSERT_TRUE(m_window.CreateGLContext());
     auto device = std::make_unique<RenderDevice>(std::make_unique<EpoxyGlApi>(), nullptr);
     ASSERT_TRUE(device->InitRenderSurface(m_window));
-    m_state = std::make_unique<ZyStateManager>(std::move(device), 0);
+    m_state = std::make_unique<ZyStateManager>(std::move(device));
     m_textures = std::make_unique<ZyTextureDB>(m_state->Gl(), m_state->Cache(),
                                                m_state->Device().Caps());
     m_textures->Source().SetTexturePath(m_folder.Engine() + u"/");

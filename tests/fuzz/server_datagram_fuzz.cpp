@@ -25,7 +25,7 @@ struct Harness {
     zy::ServerOpenSettings settings;
     settings.localIp = u"127.0.0.1";
     server.OpenServer(settings);
-    server.StartServer(zy::MacroTable{}, nullptr);
+    server.StartServer(zy::MacroTable{});
     server.SetTrigger(zy::ServerTrigger::kInvalidUid, u"Invalid()");
     context.Macros().Define(u"M", u"Log(&ZY_PASS1)");
     uid = server.CreateSession(u"fuzzer", zy::fuzz::Loopback(9), false);

@@ -29,7 +29,7 @@ namespace {
 // a socket) waits for 60 s to pass, so even a failed send could not open one.
 struct Harness {
   Harness() {
-    server.StartServer(zy::MacroTable{}, nullptr);
+    server.StartServer(zy::MacroTable{});
     uid = server.CreateSession(u"fuzzer", zy::fuzz::Loopback(9), false);
     if (uid == 0) std::abort();
   }

@@ -150,7 +150,7 @@ TEST_F(ClientReader, ScriptWidthsOtherThanOneAndTwoAreRefused) {
 }
 
 TEST_F(ClientReader, DatagramsFromOtherAddressesAreDropped) {
-  MessageHandler thread(client, {});
+  MessageHandler thread(client.Endpoint(), {});
   sockaddr_in stranger = testing::UdpSink::Loopback(uint16_t(server.Port() + 1));
   client.OnDatagram(thread, ServerScript(u"Evil()"), stranger);
   EXPECT_TRUE(posts.Posted().empty());

@@ -1,5 +1,6 @@
-// The UDP connection on loopback: binding, starting, whole datagrams,
-// prompt shutdown of blocked receive threads, and re-opening in place.
+// The UDP endpoint on loopback: binding, starting, whole datagrams handed
+// to its sink, prompt shutdown of blocked receive threads, and re-opening
+// in place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,14 +18,17 @@ namespace {
 
 using testing::TestPeer;
 
-class RecordingConnection : public ZyUDPConnection {
+// What an endpoint hands its sink: the size of every datagram, and the
+// last one's bytes and sender.
+class RecordingSink : public DatagramSink {
  public:
-  explicit RecordingConnection(Clock& clock) : ZyUDPConnection(clock) {}
-  ~RecordingConnection() override { Shutdown(); }
-  void OnDatagram(MessageHandler&, std::span<const uint8_t> datagram, const sockaddr_in&) override {
+  void OnDatagram(MessageHandler&, std::span<const uint8_t> datagram,
+                  const sockaddr_in& from) override {
     std::lock_guard<std::mutex> lock(m_lock);
     m_sizes.push_back(datagram.size());
     m_terminated = datagram.data()[datagram.size()] == 0;
+    m_last.assign(datagram.begin(), datagram.end());
+    m_lastFrom = from;
   }
   std::vector<size_t> Sizes() const {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -34,11 +38,21 @@ class RecordingConnection : public ZyUDPConnection {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_terminated;
   }
+  std::vector<uint8_t> Last() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_last;
+  }
+  sockaddr_in LastFrom() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lastFrom;
+  }
 
  private:
   mutable std::mutex m_lock;
   std::vector<size_t> m_sizes;
   bool m_terminated = false;
+  std::vector<uint8_t> m_last;
+  sockaddr_in m_lastFrom{};
 };
 
 class UdpConnection : public ::testing::Test {
@@ -48,7 +62,9 @@ class UdpConnection : public ::testing::Test {
   }
   testing::CapturedLog log;
   FakeClock clock{1000};
-  RecordingConnection connection{clock};
+  RecordingSink received;
+  // After its sink, so it stops before the sink goes.
+  ZyUDPConnection connection{received, clock};
   testing::UdpSink sink;
 };
 
@@ -63,10 +79,10 @@ TEST_F(UdpConnection, OpenBindsAndLogs) {
 }
 
 TEST_F(UdpConnection, BindToATakenPortFailsWithItsLine) {
-  RecordingConnection other(clock);
+  ZyUDPConnection other(received, clock);
   EXPECT_FALSE(other.Open(u"127.0.0.1", sink.Port(), 0, 1, 2048));
   EXPECT_TRUE(log.Contains(u"UDP Connection Failed to Bind to ip and port::127.0.0.1:" + FormatInt(sink.Port())));
-  RecordingConnection any(clock);  // a given IP is kept for later opens: a fresh one
+  ZyUDPConnection any(received, clock);  // a given IP is kept for later opens: a fresh one
   EXPECT_FALSE(any.Open(u"", sink.Port(), 0, 1, 2048));
   EXPECT_TRUE(log.Contains(u"INADDR_ANY specified"));
   EXPECT_TRUE(log.Contains(u"UDP Connection Failed to Bind to ip and port::All Available IPs:" +
@@ -75,30 +91,43 @@ TEST_F(UdpConnection, BindToATakenPortFailsWithItsLine) {
 }
 
 TEST_F(UdpConnection, StartNeedsABoundSocketAndAThread) {
-  EXPECT_FALSE(connection.Start({}, nullptr));
+  EXPECT_FALSE(connection.Start({}));
   EXPECT_TRUE(log.Contains(u"UDP Start() failed because connection was not enabled"));
   ASSERT_TRUE(OpenLoopback(0, 0));
-  EXPECT_FALSE(connection.Start({}, nullptr));
+  EXPECT_FALSE(connection.Start({}));
   EXPECT_TRUE(log.Contains(u"UDP Start() failed because m_threadCreateCount was < 1"));
+}
+
+// The endpoint owns no protocol: each datagram reaches the sink as it was
+// sent, with the address it came from.
+TEST_F(UdpConnection, SinkGetsEachDatagramWithItsSender) {
+  ASSERT_TRUE(OpenLoopback(0, 1));
+  ASSERT_TRUE(connection.Start({}));
+  sink.SendTo(connection.BoundPort(), {7, 0, 9});
+  ASSERT_TRUE(TestPeer::WaitUntil([&] { return received.Sizes().size() == 1; }));
+  EXPECT_EQ(received.Last(), (std::vector<uint8_t>{7, 0, 9}));
+  const sockaddr_in from = received.LastFrom();
+  EXPECT_EQ(ntohs(from.sin_port), sink.Port());
+  EXPECT_EQ(ntohl(from.sin_addr.s_addr), INADDR_LOOPBACK);
 }
 
 // The receive buffer always holds the largest datagram, whatever the
 // package size, and a zero byte follows the data.
 TEST_F(UdpConnection, LargestDatagramArrivesWhole) {
   ASSERT_TRUE(OpenLoopback());
-  ASSERT_TRUE(connection.Start({}, nullptr));
+  ASSERT_TRUE(connection.Start({}));
   sink.SendTo(connection.BoundPort(), std::vector<uint8_t>(65507, 0xEE));
   sink.SendTo(connection.BoundPort(), std::vector<uint8_t>(2048, 0xEE));
-  ASSERT_TRUE(TestPeer::WaitUntil([&] { return connection.Sizes().size() == 2; }));
-  auto sizes = connection.Sizes();
+  ASSERT_TRUE(TestPeer::WaitUntil([&] { return received.Sizes().size() == 2; }));
+  auto sizes = received.Sizes();
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, (std::vector<size_t>{2048, 65507}));
-  EXPECT_TRUE(connection.Terminated());
+  EXPECT_TRUE(received.Terminated());
 }
 
 TEST_F(UdpConnection, ShutdownEndsBlockedReceiveThreadsAtOnce) {
   ASSERT_TRUE(OpenLoopback(0, 4));
-  ASSERT_TRUE(connection.Start({}, nullptr));
+  ASSERT_TRUE(connection.Start({}));
   ASSERT_TRUE(TestPeer::WaitUntil([&] { return connection.RunningThreads() == 4; }));
   const auto start = std::chrono::steady_clock::now();
   connection.Shutdown();
@@ -111,7 +140,7 @@ TEST_F(UdpConnection, ReconnectAtMostOnceAMinuteOnTheSameDescriptor) {
   ASSERT_TRUE(OpenLoopback());
   const uint16_t port = connection.BoundPort();
   ASSERT_TRUE(connection.Open(u"127.0.0.1", port, 0, 2, 2048));  // a fixed port from now on
-  ASSERT_TRUE(connection.Start({}, nullptr));
+  ASSERT_TRUE(connection.Start({}));
   const int fd = connection.Socket();
   clock.Advance(59999);
   EXPECT_FALSE(connection.Reconnect());
@@ -124,7 +153,7 @@ TEST_F(UdpConnection, ReconnectAtMostOnceAMinuteOnTheSameDescriptor) {
   EXPECT_EQ(connection.Socket(), fd);
   EXPECT_EQ(connection.BoundPort(), port);
   sink.SendTo(port, {1, 2, 3});
-  EXPECT_TRUE(TestPeer::WaitUntil([&] { return connection.Sizes().size() == 1; }));
+  EXPECT_TRUE(TestPeer::WaitUntil([&] { return received.Sizes().size() == 1; }));
   clock.Advance(30000);
   EXPECT_FALSE(connection.Reconnect());
 }

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/rotation.hpp"
 #include "render/frame/scene_queue.hpp"
 #include "render/gl/gl_state_cache.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/entity/visual_instance.hpp"
 #include "scene/records/node.hpp"
-#include "scene/rotation.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

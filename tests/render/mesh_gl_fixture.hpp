@@ -43,7 +43,7 @@ struct MeshGl {
     gl = owned.get();
     auto device = std::make_unique<RenderDevice>(std::move(owned), [](int) { return false; });
     device->InitRenderSurface(surface);
-    state = std::make_unique<ZyStateManager>(std::move(device), 0);
+    state = std::make_unique<ZyStateManager>(std::move(device));
     textures = std::make_unique<ZyTextureDB>(state->Gl(), state->Cache(), state->Device().Caps());
     renderer = std::make_unique<MeshRenderer>(*state, *textures);
     gl->calls.clear();

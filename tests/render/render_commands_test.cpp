@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine_folders.hpp"
 #include "render/gl/state_manager.hpp"
 #include "render_test_support.hpp"
 #include "script/command_processor.hpp"
@@ -15,16 +16,17 @@ class RenderCommandsTest : public ::testing::Test {
  protected:
   RenderCommandsTest() {
     state.SetScreenSize(640, 480);
-    RegisterRenderCommands(processor, state);
+    RegisterRenderCommands(processor, state, folders);
     fake.gl->calls.clear();
   }
   void Run(std::u16string_view text) { processor.RunText(text); }
 
   testing::RenderLog log;
   testing::FakeDevice fake;
-  ZyStateManager state{std::move(fake.device), 0};
+  ZyStateManager state{std::move(fake.device)};
   ManualCommandClocks clocks;
   ZyCommandProcessor processor{clocks};
+  EngineFolders folders;
 };
 
 TEST_F(RenderCommandsTest, SetFarClipPlaneTakesFarAndOptionallyNear) {
@@ -110,7 +112,7 @@ TEST_F(RenderCommandsTest, ViewSwapAndScreenSize) {
 TEST_F(RenderCommandsTest, SaveScreenshotTakesOnlyPlainNamesInThePerUserFolder) {
   Run(u"SaveScreenshot(shot.png)");
   EXPECT_TRUE(log.Contains(u"SaveScreenshot has no per-user folder for:shot.png"));
-  state.userFolder = u"/tmp/zy-user/";
+  folders.user = u"/tmp/zy-user/";
   Run(u"SaveScreenshot(../up.png) SaveScreenshot(a/b.png) SaveScreenshot()");
   EXPECT_TRUE(log.Contains(u"SaveScreenshot needs a plain file name:../up.png"));
   EXPECT_TRUE(log.Contains(u"SaveScreenshot needs a plain file name:a/b.png"));

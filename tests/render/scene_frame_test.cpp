@@ -1,11 +1,10 @@
 // Whole frames on a recording GL: the default frame and its single swap,
 // custom pipelines (no swap without the event, a missing target falls back
-// to the default frame), the scene render filter, the simulation lock and
-// what the passes draw.
+// to the default frame), the scene render filter, the world gate and what
+// the passes draw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 
 #include "render/frame/scene.hpp"
 #include "scene_test_support.hpp"
@@ -69,7 +68,7 @@ TEST_F(SceneFrameTest, MissingRenderTargetMakesTheNextFrameDefault) {
   EXPECT_TRUE(f.scene->Pipeline().Empty());
   EXPECT_TRUE(
       f.log.Contains(u"SetRenderTarget cannot find render target, pipeline cleared:nowhere"));
-  EXPECT_FALSE(f.lockHeldAfterFrame);
+  EXPECT_FALSE(f.gateHeldAfterFrame);
   f.Frame();
   EXPECT_EQ(f.Swaps(), 1);
 }
@@ -91,36 +90,38 @@ TEST_F(SceneFrameTest, SceneRenderFilterDrawsTheSceneInExactlyEightMoreFrames) {
   EXPECT_EQ(ScenesDrawn(), 1u);
 }
 
-TEST_F(SceneFrameTest, SourcesQueueUnderTheLockWhichIsReleasedBeforeDrawing) {
+TEST_F(SceneFrameTest, SourcesQueueUnderTheGateWhichIsFreeBeforeDrawing) {
   bool held_while_queueing = false;
   bool drawn_before_queueing = true;
+  WorldGate::Phase phase = WorldGate::Phase::kOpen;
   auto mesh = TriangleMesh();
   entities.onQueue = [&](SceneQueue& queue) {
-    held_while_queueing = std::async(std::launch::async, [&] {
-                            const bool free = f.simulation.try_lock();
-                            if (free) f.simulation.unlock();
-                            return !free;
-                          }).get();
+    held_while_queueing = f.GateHeldHere();
+    phase = f.gate.CurrentPhase();
     drawn_before_queueing = f.gl->Count("PushMatrix") > 0 || f.gl->Count("Clear") > 0;
     queue.QueueMesh(*mesh, At(0, 0, -10));
   };
   f.Frame();
   EXPECT_TRUE(held_while_queueing);
+  EXPECT_EQ(phase, WorldGate::Phase::kView);
   EXPECT_FALSE(drawn_before_queueing);
-  EXPECT_FALSE(f.lockHeldAfterFrame);
+  EXPECT_FALSE(f.gateHeldAfterFrame);
   EXPECT_EQ(Draws(), 1u);
   EXPECT_EQ(mesh->lastDrawnFrame, 1u);
   // Not asked to draw the world: the sources are not asked either.
   f.Frame(false);
   EXPECT_EQ(entities.calls, 1);
-  EXPECT_FALSE(f.lockHeldAfterFrame);
-  // A custom frame queues its scene under the lock too, and ends without it.
+  EXPECT_FALSE(f.gateHeldAfterFrame);
+  // A custom frame's view takes the gate itself, outside any tick, and
+  // ends without it.
   f.Run(u"AddRenderPipelineEvent(Clear) AddRenderPipelineEvent(DrawScene)");
   held_while_queueing = false;
+  phase = WorldGate::Phase::kOpen;
   f.Frame();
   EXPECT_EQ(entities.calls, 2);
   EXPECT_TRUE(held_while_queueing);
-  EXPECT_FALSE(f.lockHeldAfterFrame);
+  EXPECT_EQ(phase, WorldGate::Phase::kView);
+  EXPECT_FALSE(f.gateHeldAfterFrame);
 }
 
 // The same mesh at the same place, queued twice, is drawn once; instances

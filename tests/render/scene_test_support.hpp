@@ -1,12 +1,13 @@
 // Shared set-up of the frame renderer tests: a scene on a state manager and
 // texture database over a recording GL, with its commands registered, a
-// simulation lock to hand to each frame, and a source that queues the
-// meshes a test gives it.
+// world gate held around each frame's queueing the way the tick holds it,
+// and a source that queues the meshes a test gives it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -63,7 +64,7 @@ struct QueueRig {
   SceneQueue scene{queue, pool, lights, cache};
 };
 
-// Queues what the test put in `queue` (called under the simulation lock).
+// Queues what the test put in `queue` (called under the world gate).
 class FakeEntities : public EntityRenderSource {
  public:
   void QueueForView(SceneQueue& queue, const ViewInfo&) override {
@@ -80,10 +81,11 @@ class FakeEntities : public EntityRenderSource {
 
 struct SceneFixture {
   explicit SceneFixture(const FakeDriver& driver = {}) : fake(driver) {
-    state = std::make_unique<ZyStateManager>(std::move(fake.device), 0);
+    state = std::make_unique<ZyStateManager>(std::move(fake.device));
     state->SetScreenSize(fake.surface.width, fake.surface.height);
     textures = std::make_unique<ZyTextureDB>(state->Gl(), state->Cache(), state->Device().Caps());
     scene = std::make_unique<ZyScene>(*state, *textures);
+    scene->SetWorldGate(&gate);
     RegisterSceneCommands(processor, *scene, visuals);
     gl = fake.gl;
     gl->calls.clear();
@@ -94,11 +96,18 @@ struct SceneFixture {
   }
 
   void Run(std::u16string_view text) { processor.RunText(text); }
-  // One frame; the lock is held when it starts, as the tick holds it.
+  // One frame: queued inside a tick's hold of the gate, drawn outside it.
   void Frame(bool draw_world = true) {
-    std::unique_lock<std::recursive_mutex> lock(simulation);
-    scene->RenderFrame(lock, draw_world);
-    lockHeldAfterFrame = lock.owns_lock();
+    {
+      const WorldGate::Hold tick = gate.Enter(WorldGate::Phase::kTick);
+      scene->QueueFrame(draw_world);
+    }
+    scene->DrawFrame();
+    gateHeldAfterFrame = GateHeldHere();
+  }
+  // Whether this thread holds the gate, asked from another thread.
+  bool GateHeldHere() {
+    return !std::async(std::launch::async, [this] { return gate.FreeForThisThread(); }).get();
   }
   int Swaps() const { return fake.surface.swaps; }
 
@@ -111,8 +120,8 @@ struct SceneFixture {
   ManualCommandClocks clocks;
   ZyCommandProcessor processor{clocks};
   ZyVisualDB visuals;
-  std::recursive_mutex simulation;
-  bool lockHeldAfterFrame = true;
+  WorldGate gate;
+  bool gateHeldAfterFrame = true;
 };
 
 }  // namespace zy::testing

@@ -25,7 +25,7 @@ class StateManagerTest : public ::testing::Test {
   ZyStateManager& Build(const FakeDriver& driver = {}) {
     fake = std::make_unique<FakeDevice>(driver);
     gl = fake->gl;
-    state = std::make_unique<ZyStateManager>(std::move(fake->device), 0);
+    state = std::make_unique<ZyStateManager>(std::move(fake->device));
     state->SetScreenSize(fake->surface.width, fake->surface.height);
     return *state;
   }

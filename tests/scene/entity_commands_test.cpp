@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/float_text.hpp"
+#include "base/rotation.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/entity/script_placeholders.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/rotation.hpp"
 #include "script/command_processor.hpp"
-#include "script/float_text.hpp"
 #include "support/captured_log.hpp"
 
 namespace zy {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/rotation.hpp"
 #include "scene/entity/entity_transforms.hpp"
 #include "scene/entity/visual_instance.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/rotation.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {

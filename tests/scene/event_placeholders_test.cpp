@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "scene/rotation.hpp"
+#include "base/rotation.hpp"
 
 namespace zy {
 namespace {

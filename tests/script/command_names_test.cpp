@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/text.hpp"
-#include "script/keyword_maps.hpp"
+#include "script/interpreter/keyword_maps.hpp"
 #include "script_test_support.hpp"
 
 namespace zy {

@@ -1,7 +1,7 @@
 // Text list files: the byte layout, saving and loading through the
 // SaveToFile and LoadFromFile sub-functions inside the system's file folder,
 // refused file names, and short or damaged files.
-#include "script/dyn_list_file.hpp"
+#include "script/dyn/dyn_list_file.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "dyn_test_support.hpp"
 #include "platform/text.hpp"
-#include "script/dyn_list.hpp"
+#include "script/dyn/dyn_list.hpp"
 
 namespace zy {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "dyn_test_support.hpp"
 #include "platform/text.hpp"
-#include "script/dyn_list.hpp"
+#include "script/dyn/dyn_list.hpp"
 
 namespace zy {
 namespace {

@@ -1,7 +1,7 @@
 // TEXTLIST values: adding elements by setting through AddTail, AddHead and
 // InsertBefore, walking them with the cursor, searching, removing, and the
 // messages for unknown or incomplete sub-functions.
-#include "script/dyn_list.hpp"
+#include "script/dyn/dyn_list.hpp"
 
 #include <gtest/gtest.h>
 

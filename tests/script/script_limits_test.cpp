@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/text.hpp"
-#include "script/dyn_list.hpp"
-#include "script/script_limits.hpp"
+#include "script/dyn/dyn_list.hpp"
+#include "script/interpreter/script_limits.hpp"
 #include "script_test_support.hpp"
 #include "support/hostile_scripts.hpp"
 

@@ -88,7 +88,9 @@ class ScriptFileTest : public testing::ProcessorTest {
 
 TEST_F(ScriptFileTest, RunsTheFileAtOnceAndLogsItsPath) {
   files[u"scripts/start.scp"] = {u"Log(a)", u"Log(b){", u"Log(c)}"};
-  processor.SetScriptFolder(u"scripts/");
+  EngineFolders folders;
+  folders.scripts = u"scripts/";
+  processor.SetFolders(folders);
   EXPECT_TRUE(processor.RunStartupScript(u"start.scp"));
   EXPECT_EQ(log.Lines(), (Lines{u"RunStartupScript Processing file::scripts/start.scp", u"a",
                                 u"b", u"c"}));
@@ -102,8 +104,10 @@ TEST_F(ScriptFileTest, MissingFileIsSilent) {
 }
 
 TEST_F(ScriptFileTest, FolderArgumentChoosesThePrefix) {
-  processor.SetScriptFolder(u"scripts/");
-  processor.SetUserFolder(u"/home/u/.local/share/Tarnis/");
+  EngineFolders folders;
+  folders.scripts = u"scripts/";
+  folders.user = u"/home/u/.local/share/Tarnis/";
+  processor.SetFolders(folders);
   processor.RunText(u"RunStartupScript(a.scp) RunStartupScript(b.scp,0) "
                     u"RunStartupScript(c.scp,1) RunStartupScript(d.scp,2) "
                     u"RunStartupScript(e.scp,-1)");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text.hpp"
-#include "script/interpreter.hpp"
+#include "script/interpreter/interpreter.hpp"
 #include "script_test_support.hpp"
 
 namespace zy {

@@ -47,7 +47,7 @@ class ServerFixture : public ::testing::Test {
     ServerOpenSettings settings;
     settings.localIp = u"127.0.0.1";
     ASSERT_TRUE(server.OpenServer(settings));
-    ASSERT_TRUE(server.StartServer(MacroTable{}, nullptr));
+    ASSERT_TRUE(server.StartServer(MacroTable{}));
   }
 
   uint16_t Port() { return server.BoundPort(); }

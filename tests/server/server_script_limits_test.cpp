@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/text.hpp"
-#include "script/script_limits.hpp"
+#include "script/interpreter/script_limits.hpp"
 #include "server/server_fixture.hpp"
 #include "server/server_script_context.hpp"
 #include "support/hostile_scripts.hpp"

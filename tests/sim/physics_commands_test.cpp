@@ -53,7 +53,8 @@ class PhysicsCommandsTest : public ::testing::Test {
   ZyVisualDB visuals;
   ZyWorldData world;
   FakeClock clock{1000};
-  ZyPhysicsProcessor processor{entities, world, clock};
+  WorldGate gate;
+  ZyPhysicsProcessor processor{entities, world, gate, clock};
   float mainTimeScale = -1.0f;
 };
 

@@ -72,7 +72,8 @@ class PhysicsProcessorTest : public ::testing::Test {
   ZyEntityWorld entities;
   ZyWorldData world;
   SleepRecordingClock clock{5000};
-  ZyPhysicsProcessor processor{entities, world, clock};
+  WorldGate gate;
+  ZyPhysicsProcessor processor{entities, world, gate, clock};
 };
 
 TEST_F(PhysicsProcessorTest, AStepUpdatesEveryEntityInOrderBetweenItsHooks) {
@@ -191,7 +192,7 @@ TEST_F(PhysicsProcessorTest, EntitiesDeletedAndRecreatedBetweenStepsLeaveNothing
   for (int i = 0; i < 50; ++i) Add(u"e" + std::u16string(1, char16_t(u'0' + i % 10)));
   ASSERT_TRUE(processor.Start());
   for (int tick = 0; tick < 200; ++tick) {
-    std::lock_guard lock(processor.WorldLock());
+    const WorldGate::Hold hold = gate.Enter(WorldGate::Phase::kTick);
     std::vector<ZyEntity*> doomed = entities.EntitiesOfType(1);
     for (size_t i = 0; i < doomed.size(); i += 2) entities.Remove(doomed[i]);
     while (entities.Count() < 50) Add(u"again");

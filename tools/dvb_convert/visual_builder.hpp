@@ -10,7 +10,7 @@
 
 #include <assimp/scene.h>
 
-#include "scene/matrix4.hpp"
+#include "base/matrix4.hpp"
 #include "scene/records/visual.hpp"
 #include "tools/dvb_convert/texture_export.hpp"
 

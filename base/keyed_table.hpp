@@ -1,0 +1,164 @@
+// ZyKeyedTable: the engine's indexed store. Every database (visuals,
+// entities, world objects, textures...) files each object under several
+// named keys ("uid", "name", ...) in a fixed number of buckets per key.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/key_hash.hpp"
+
+namespace zy {
+
+// A numeric key hashes to its value, a text key through IndexedKeyHash (so
+// a text that is a number lands where that number would). Stored keys are
+// compared exactly, so 42 and u"42" share a bucket but never match.
+using TableKey = std::variant<uint32_t, std::u16string>;
+
+inline uint32_t TableKeyHash(const TableKey& key) {
+  if (const auto* number = std::get_if<uint32_t>(&key)) return *number;
+  return IndexedKeyHash(std::get<std::u16string>(key));
+}
+
+// Owns its objects. Chains keep insertion order and are searched and walked
+// from the newest entry, so a later object with an equal key shadows an
+// earlier one until it is removed. One recursive lock guards everything;
+// callers that combine operations (find, then use) hold Lock() around them.
+template <typename T>
+class ZyKeyedTable {
+ public:
+  ZyKeyedTable(uint32_t bucket_count, std::initializer_list<std::u16string_view> key_names)
+      : m_bucketCount(bucket_count == 0 ? 1 : bucket_count) {
+    for (auto name : key_names) m_keyNames.emplace_back(name);
+    m_buckets.assign(m_keyNames.size(), std::vector<Chain>(m_bucketCount));
+  }
+  virtual ~ZyKeyedTable() = default;
+  ZyKeyedTable(const ZyKeyedTable&) = delete;
+  ZyKeyedTable& operator=(const ZyKeyedTable&) = delete;
+
+  uint32_t BucketCount() const { return m_bucketCount; }
+  size_t KeyCount() const { return m_keyNames.size(); }
+  // The position of a named key, or -1.
+  int KeyIndex(std::u16string_view name) const {
+    for (size_t i = 0; i < m_keyNames.size(); ++i) {
+      if (m_keyNames[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  size_t Size() const {
+    std::lock_guard lock(m_mutex);
+    return m_filings.size();
+  }
+  std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_mutex); }
+  std::recursive_mutex& Mutex() const { return m_mutex; }
+
+  // Files `item` under one key value per key, in key order. Returns the item,
+  // or nullptr when the key list does not match the table (the item is then
+  // destroyed).
+  T* Add(std::unique_ptr<T> item, std::vector<TableKey> keys) {
+    if (!item || keys.size() != m_keyNames.size()) return nullptr;
+    std::lock_guard lock(m_mutex);
+    T* raw = item.get();
+    for (size_t k = 0; k < keys.size(); ++k) ChainOf(k, keys[k]).push_back({keys[k], raw});
+    m_filings[raw] = Filing{std::move(item), std::move(keys)};
+    return raw;
+  }
+
+  // The newest object filed under `value` in key `key`, or nullptr.
+  T* Find(size_t key, const TableKey& value) const {
+    if (key >= m_keyNames.size()) return nullptr;
+    std::lock_guard lock(m_mutex);
+    const Chain& chain = m_buckets[key][TableKeyHash(value) % m_bucketCount];
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      if (it->key == value) return it->item;
+    }
+    return nullptr;
+  }
+
+  // Unfiles the object from every key and hands it back (nullptr when it is
+  // not in this table).
+  std::unique_ptr<T> Take(const T* item) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_filings.find(item);
+    if (found == m_filings.end()) return nullptr;
+    Filing filing = std::move(found->second);
+    m_filings.erase(found);
+    for (size_t k = 0; k < filing.keys.size(); ++k) Unfile(ChainOf(k, filing.keys[k]), item);
+    return std::move(filing.item);
+  }
+
+  bool Contains(const T* item) const {
+    std::lock_guard lock(m_mutex);
+    return m_filings.count(item) != 0;
+  }
+
+  // The objects of one bucket of a key, newest first.
+  std::vector<T*> Bucket(size_t key, uint32_t bucket) const {
+    std::vector<T*> items;
+    if (key >= m_keyNames.size() || bucket >= m_bucketCount) return items;
+    std::lock_guard lock(m_mutex);
+    const Chain& chain = m_buckets[key][bucket];
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) items.push_back(it->item);
+    return items;
+  }
+
+  // Every object, bucket by bucket of `key`, each chain newest first: the
+  // order in which databases write their files.
+  std::vector<T*> Items(size_t key) const {
+    std::vector<T*> items;
+    if (key >= m_keyNames.size()) return items;
+    std::lock_guard lock(m_mutex);
+    items.reserve(m_filings.size());
+    for (const Chain& chain : m_buckets[key]) {
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) items.push_back(it->item);
+    }
+    return items;
+  }
+
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    for (auto& per_key : m_buckets) {
+      for (Chain& chain : per_key) chain.clear();
+    }
+    m_filings.clear();
+  }
+
+ private:
+  struct Entry {
+    TableKey key;
+    T* item;
+  };
+  using Chain = std::vector<Entry>;  // oldest first; walked from the back
+  struct Filing {
+    std::unique_ptr<T> item;
+    std::vector<TableKey> keys;  // what it was filed under, to unfile it
+  };
+
+  Chain& ChainOf(size_t key, const TableKey& value) {
+    return m_buckets[key][TableKeyHash(value) % m_bucketCount];
+  }
+  static void Unfile(Chain& chain, const T* item) {
+    for (auto it = chain.begin(); it != chain.end(); ++it) {
+      if (it->item == item) {
+        chain.erase(it);
+        return;
+      }
+    }
+  }
+
+  uint32_t m_bucketCount;
+  std::vector<std::u16string> m_keyNames;
+  std::vector<std::vector<Chain>> m_buckets;  // [key][bucket]
+  std::unordered_map<const T*, Filing> m_filings;
+  mutable std::recursive_mutex m_mutex;
+};
+
+}  // namespace zy

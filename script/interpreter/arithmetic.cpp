@@ -1,0 +1,230 @@
+// Arithmetic statements: "&target op operand ... ;" on INT, UINT, FLOAT,
+// ULONG and STRING values. Operators apply strictly left to right to a
+// result that starts at zero (or empty text); "+=", "-=", "++" and "--"
+// start from the target's current value instead.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/conversions.hpp"
+#include "platform/log.hpp"
+#include "script/interpreter/interpreter.hpp"
+#include "script/interpreter/keyword_maps.hpp"
+#include "script/interpreter/script_limits.hpp"
+
+namespace zy {
+namespace {
+
+constexpr std::u16string_view kDivideByZero =
+    u"DIVIDE BY ZERO is not allowed FillFunctionData type1:";
+
+std::u16string_view UnsupportedMessage(int op) {
+  switch (op) {
+    case kOpAdd: return u"Unsupported add type FillFunctionData type1:";
+    case kOpSubtract: return u"Unsupported subtract type FillFunctionData type1:";
+    case kOpDivide: return u"Unsupported divide type FillFunctionData type1:";
+    case kOpAssign: return u"Unsupported equals type FillFunctionData type1:";
+    case kOpAddThis: return u"Unsupported addThis type FillFunctionData type1:";
+    case kOpSubtractThis: return u"Unsupported subtract this type FillFunctionData type1:";
+    case kOpIncrement: return u"Unsupported increment type FillFunctionData type1:";
+    case kOpDecrement: return u"Unsupported decrement type FillFunctionData type1:";
+    default: return u"Unsupported multiply type FillFunctionData type1:";
+  }
+}
+
+bool IsOperatorStart(char16_t c) { return c == u'+' || c == u'-' || c == u'/' || c == u'='; }
+
+// Integer results wrap around in 32 bits, as the stored value does.
+int32_t Plus(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }
+int32_t Minus(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) - uint32_t(b)); }
+int32_t Times(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) * uint32_t(b)); }
+int32_t Over(int32_t a, int32_t b) { return b == -1 ? Minus(0, a) : a / b; }
+uint32_t Plus(uint32_t a, uint32_t b) { return a + b; }
+uint32_t Minus(uint32_t a, uint32_t b) { return a - b; }
+uint32_t Times(uint32_t a, uint32_t b) { return a * b; }
+uint32_t Over(uint32_t a, uint32_t b) { return a / b; }
+float Plus(float a, float b) { return a + b; }
+float Minus(float a, float b) { return a - b; }
+float Times(float a, float b) { return a * b; }
+float Over(float a, float b) { return a / b; }
+
+int32_t Operand(std::u16string_view text, int32_t) { return ToInt(text); }
+uint32_t Operand(std::u16string_view text, uint32_t) { return ToUnsigned(text); }
+float Operand(std::u16string_view text, float) { return static_cast<float>(ToFloat(text)); }
+
+// One operator on a number. Division refuses a zero operand of the
+// target's own type, so a FLOAT may be divided by 0.5.
+// Each Apply returns nothing when the operator was applied; otherwise the
+// refusal to log with the statement's tokens (empty: already logged).
+using Refusal = std::optional<std::u16string_view>;
+
+template <typename T>
+Refusal ApplyNumber(int op, std::u16string_view operand_text, T start, T& result) {
+  const T operand = Operand(operand_text, T{});
+  switch (op) {
+    case kOpAssign: result = operand; break;
+    case kOpAdd: result = Plus(result, operand); break;
+    case kOpSubtract: result = Minus(result, operand); break;
+    case kOpMultiply: result = Times(result, operand); break;
+    case kOpDivide:
+      if (operand == T{}) return kDivideByZero;
+      result = Over(result, operand);
+      break;
+    case kOpAddThis: result = Plus(start, operand); break;
+    case kOpSubtractThis: result = Minus(start, operand); break;
+    case kOpIncrement: result = Plus(start, T{1}); break;
+    case kOpDecrement: result = Minus(start, T{1}); break;
+    default: return UnsupportedMessage(op);
+  }
+  return std::nullopt;
+}
+
+// Text supports "=", "+" (append) and "+=" only; a result longer than a
+// text may be is refused before it is built.
+Refusal ApplyText(std::u16string_view target, int op, std::u16string_view operand,
+                  const std::u16string& start, std::u16string& result) {
+  size_t length = 0;
+  switch (op) {
+    case kOpAssign: length = operand.size(); break;
+    case kOpAdd: length = result.size() + operand.size(); break;
+    case kOpAddThis: length = start.size() + operand.size(); break;
+    default: return UnsupportedMessage(op);
+  }
+  if (!TextFits(u"&" + std::u16string(target), length)) return std::u16string_view();
+  switch (op) {
+    case kOpAssign: result.assign(operand); break;
+    case kOpAdd: result.append(operand); break;
+    default: result = start + std::u16string(operand); break;
+  }
+  return std::nullopt;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& tokens) {
+  std::u16string joined;
+  for (const auto& token : tokens) joined += token;
+  return joined;
+}
+
+// Runs the operators after the target; false (after logging why) when the
+// statement stops and nothing may be stored.
+template <typename T, typename Apply>
+bool RunOperators(const std::vector<std::u16string>& tokens, const NameIdMap& operators,
+                  const T& start, T& result, Apply apply) {
+  static const std::u16string empty;
+  for (size_t i = 1; i < tokens.size();) {
+    const int op = operators.LookupId(tokens[i]);
+    if (op == 0) {
+      LogLinePair(u"Unknown operator:", Joined(tokens));
+      return false;
+    }
+    const bool takes_operand = op != kOpIncrement && op != kOpDecrement;
+    const std::u16string& operand = takes_operand && i + 1 < tokens.size() ? tokens[i + 1] : empty;
+    i += takes_operand ? 2 : 1;
+    if (const Refusal refusal = apply(op, operand, start, result)) {
+      if (!refusal->empty()) LogLinePair(*refusal, Joined(tokens));
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename T>
+void RunOnNumber(const std::vector<std::u16string>& tokens, const NameIdMap& operators, T& stored) {
+  T result{};
+  const auto apply = [](int op, std::u16string_view operand, T start, T& r) {
+    return ApplyNumber(op, operand, start, r);
+  };
+  if (RunOperators(tokens, operators, stored, result, apply)) stored = result;
+}
+
+void RunOnText(const std::vector<std::u16string>& tokens, const NameIdMap& operators,
+               std::u16string& stored, RunBudget& budget) {
+  std::u16string result;
+  const auto apply = [&tokens](int op, std::u16string_view operand, const std::u16string& start,
+                               std::u16string& r) {
+    return ApplyText(tokens[0], op, operand, start, r);
+  };
+  if (!RunOperators(tokens, operators, stored, result, apply)) return;
+  if (budget.TakeWork(result.size())) stored = std::move(result);
+}
+
+}  // namespace
+
+void ZyInterpreter::RunArithmeticStatement(std::u16string_view text, size_t& cursor) {
+  std::vector<std::u16string> tokens;
+  if (!ReadArithmeticTokens(text, cursor, tokens) || tokens.size() < 2) return;
+  if (m_budget.Spent()) return;  // its operands were not all read
+  DynValue* target = m_dynValueSystem.GetByName(tokens[0]);
+  if (!target) {
+    LogLinePair(u"FillFunctionData type 1 Dyn::GetByName cannot find id:", tokens[0]);
+    return;
+  }
+  switch (target->type) {
+    case DYN_INT: RunOnNumber(tokens, m_operatorMap, target->intValue); return;
+    case DYN_UINT:
+    case DYN_ULONG: RunOnNumber(tokens, m_operatorMap, target->uintValue); return;
+    case DYN_FLOAT: RunOnNumber(tokens, m_operatorMap, target->floatValue); return;
+    case DYN_STRING: RunOnText(tokens, m_operatorMap, target->text, m_budget); return;
+    default: LogLinePair(u"FillFunctionData arithmatic logic not supported:", tokens[0]);
+  }
+}
+
+// Token boundaries are spaces, "+", "-", "/", "=" and the closing ";". A
+// token that starts with "+", "-", "/" or "=" runs to the next space or ";"
+// (so "+=" and "-5" stay whole). Quotes group text as in argument lists.
+bool ZyInterpreter::ReadArithmeticTokens(std::u16string_view text, size_t& cursor,
+                                         std::vector<std::u16string>& tokens) {
+  std::u16string token;
+  bool started = false, literal = false, in_quote = false, operator_token = false;
+  bool over_limit = false;
+  const auto finish = [&] {
+    if (started && !over_limit) {
+      if (!tokens.empty() && !literal) EvaluateToken(token);  // the target stays a name
+      tokens.push_back(std::move(token));
+      if (tokens.size() >= static_cast<size_t>(kArgLimit)) {
+        LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
+        over_limit = true;
+      }
+    }
+    token.clear();
+    started = literal = operator_token = false;
+  };
+  for (size_t i = cursor + 1; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool apostrophe = c == u'\'' && !m_useApostrophe;
+    if (in_quote) {
+      if (c == u'"') {
+        in_quote = false;
+        literal = true;
+      } else {
+        token.push_back(apostrophe ? u'"' : c);
+      }
+      continue;
+    }
+    if (c == u';') {
+      finish();
+      cursor = i + 1;
+      return !over_limit;
+    }
+    if (c == u' ') {
+      finish();
+    } else if (operator_token) {
+      token.push_back(c);
+    } else if (c == u'"' || apostrophe) {
+      started = in_quote = true;
+      if (apostrophe) token.push_back(u'"');
+    } else {
+      if (IsOperatorStart(c)) {
+        finish();
+        operator_token = true;
+      }
+      started = true;
+      token.push_back(c);
+    }
+  }
+  cursor = text.size();  // without ";" the statement does nothing
+  return false;
+}
+
+}  // namespace zy
