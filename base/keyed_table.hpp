@@ -57,6 +57,8 @@ class ZyKeyedTable {
     std::lock_guard lock(m_mutex);
     return m_filings.size();
   }
+  // Re-entrant by design: a caller holds Lock() across a walk and calls the
+  // table's own methods, which take it again.
   std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_mutex); }
   std::recursive_mutex& Mutex() const { return m_mutex; }
 

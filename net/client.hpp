@@ -118,7 +118,8 @@ class ZyClient : public DatagramSink {
   ZyMessageList m_nonGuarenteedOutBox;
   ZyDuplicateFilter m_recentGuarenteedMsgs;
 
-  // Timing lock: every field below.
+  // Timing lock: every field below. Re-entrant by design: ReadDatagram
+  // holds it for the whole datagram and calls the accessors that take it.
   mutable std::recursive_mutex m_timingLock;
   std::vector<uint8_t> m_sendBuffer;
   int32_t m_packageSize;

@@ -39,7 +39,8 @@ class ZyMessageList {
   size_t Count() const;
   uint8_t NextSequence() const;
 
-  // The assembly of a datagram walks and edits the messages under the lock.
+  // The assembly of a datagram walks and edits the messages under the lock,
+  // and calls the list's own methods meanwhile: re-entrant by design.
   std::recursive_mutex& Mutex() const { return m_mutex; }
   std::deque<QueuedMessage>& Messages() { return m_messages; }
 

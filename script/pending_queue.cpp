@@ -6,12 +6,12 @@
 namespace zy {
 
 PendingAnchor PendingQueue::HeadAnchor() const {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_records.empty() ? 0 : m_records.front().serial;
 }
 
 void PendingQueue::Insert(PendingCommand command, PendingAnchor anchor, bool at_front) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   command.serial = m_nextSerial++;
   auto where = m_records.end();
   if (anchor != 0) {
@@ -35,7 +35,7 @@ bool PendingQueue::IsReady(PendingCommand& record, uint32_t game_now, uint32_t r
 }
 
 std::optional<PendingCommand> PendingQueue::TakeReady(uint32_t game_now, uint32_t real_now) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   for (auto it = m_records.begin(); it != m_records.end(); ++it) {
     if (IsReady(*it, game_now, real_now)) {
       PendingCommand taken = std::move(*it);
@@ -47,17 +47,17 @@ std::optional<PendingCommand> PendingQueue::TakeReady(uint32_t game_now, uint32_
 }
 
 size_t PendingQueue::RemoveIf(const std::function<bool(const PendingCommand&)>& select) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_records.remove_if(select);
 }
 
 size_t PendingQueue::Size() const {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   return m_records.size();
 }
 
 void PendingQueue::Clear() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::lock_guard<std::mutex> lock(m_mutex);
   m_records.clear();
 }
 

@@ -42,6 +42,7 @@ class PendingQueue {
   std::optional<PendingCommand> TakeReady(uint32_t game_now, uint32_t real_now);
 
   // Removes (unrun) every record the predicate selects; returns how many.
+  // The predicate runs under the queue's lock and must not use the queue.
   size_t RemoveIf(const std::function<bool(const PendingCommand&)>& select);
 
   size_t Size() const;
@@ -50,7 +51,8 @@ class PendingQueue {
  private:
   static bool IsReady(PendingCommand& record, uint32_t game_now, uint32_t real_now);
 
-  mutable std::recursive_mutex m_mutex;
+  // Any thread posts; never re-entered.
+  mutable std::mutex m_mutex;
   std::list<PendingCommand> m_records;
   uint64_t m_nextSerial = 1;
 };

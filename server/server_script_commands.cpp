@@ -65,10 +65,6 @@ constexpr AddDynMessages kAddDynMessages{
     .uLong = u"ProcessPendingCommands-AddDynULONG incorrect parameter count:",
     .integer = u"ProcessPendingCommands-AddDynINT incorrect parameter count:",
     .floating = u"ProcessPendingCommands-AddDynFLOAT incorrect parameter count:",
-    .text = u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:",
-    .list = u"AddDynList incorrect parameter count:",
-    .matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:",
-    .uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:",
 };
 
 void SendScriptToClient(const ServerCall& call) {

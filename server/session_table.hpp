@@ -66,6 +66,8 @@ class ZySessionTable {
 
   std::vector<std::u16string> m_names;
   std::vector<std::unique_ptr<Bucket[]>> m_channels;
+  // Re-entrant by design: sessions share these locks (uid % kUidLocks), so
+  // a thread holding one session may need another that maps to the same.
   std::array<std::recursive_mutex, kUidLocks> m_uidLocks;
 };
 

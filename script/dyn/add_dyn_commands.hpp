@@ -27,14 +27,15 @@ struct ValueCommand {
 };
 
 // The "incorrect parameter count" line of each command in one command set.
+// The sets differ in the number commands' lines only.
 struct AddDynMessages {
   std::u16string_view uLong;
   std::u16string_view integer;
   std::u16string_view floating;
-  std::u16string_view text;
-  std::u16string_view list;
-  std::u16string_view matrix;
-  std::u16string_view uInt;
+  std::u16string_view text = u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:";
+  std::u16string_view list = u"AddDynList incorrect parameter count:";
+  std::u16string_view matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:";
+  std::u16string_view uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:";
 };
 
 // name [, milliseconds]: the current time when none is given.

@@ -19,10 +19,6 @@ constexpr AddDynMessages kAddDynMessages{
     .uLong = u"AddDynULONG long incorrect parameter count:",
     .integer = u"AddDynINT incorrect parameter count:",
     .floating = u"ProcessPendingCommands-CMD_AddDynFLOAT incorrect parameter count:",
-    .text = u"ProcessPendingCommands-CMD_AddDynSTRING incorrect parameter count:",
-    .list = u"AddDynList incorrect parameter count:",
-    .matrix = u"ProcessPendingCommands- AddDynMATRIX incorrect parameter count:",
-    .uInt = u"ProcessPendingCommands- AddDynUINT incorrect parameter count:",
 };
 
 // Only looks the value up; scripts use it to test that a value exists.
