@@ -14,13 +14,20 @@ ZyServer::ZyServer(std::u16string name, int32_t rate_ms, Clock& clock)
       m_sessions(m_settings, m_definitions, m_endpoint, clock),
       m_login(m_settings, m_sessions, m_endpoint, rate_ms),
       m_contexts(*this, clock),
-      m_reader(m_settings, m_sessions, m_login, m_contexts, m_endpoint, clock),
+      m_loginLimit(clock),
+      m_reader(m_settings, m_sessions, m_login, LoginRouting{m_loginPool, m_loginLimit},
+               m_contexts, m_endpoint, clock),
+      m_loginPool(m_reader),
       m_endpoint(m_reader, clock, std::move(name)) {}
 
-// The lock report comes first, while everything it probes still exists;
-// the receive threads stop before the sessions and contexts they use go.
+// The lock report comes first, while everything it probes still exists.
+// The login workers stop while the socket they answer through is still
+// open (a receive thread that queues a login meanwhile gets a refusal);
+// then the receive threads stop before the sessions and contexts they use
+// go.
 ZyServer::~ZyServer() {
   m_sessions.ReportLocks();
+  m_loginPool.Stop();
   m_endpoint.Shutdown();
 }
 
@@ -39,6 +46,7 @@ bool ZyServer::StartServer(const MacroTable& macros) {
     return false;
   }
   m_contexts.SetMacros(macros);
+  m_loginPool.Start(m_loginPoolSettings);
   const DatabaseTexts texts = m_settings.DatabaseConnectionTexts();
   if (!texts[1].empty()) GenerateDefaultODBCTables();
   return m_endpoint.Start(texts);

@@ -3,8 +3,9 @@
 // client (or a keep-alive), logs users in under one of three authentication
 // modes, keeps a session per user name in the session table, and runs the
 // scripts clients send with the server command set, on a script context
-// per receive thread. The work is done by its parts; ZyServer owns them,
-// wires them together and is what commands, scripts and tests talk to.
+// per receive thread. Password hashes run on a small pool of login workers,
+// never on a receive thread. The work is done by its parts; ZyServer owns
+// them, wires them together and is what commands, scripts and tests talk to.
 #pragma once
 
 #include <netinet/in.h>
@@ -23,6 +24,8 @@
 #include "server/attribute_definitions.hpp"
 #include "server/database_interface.hpp"
 #include "server/locked_session.hpp"
+#include "server/login_attempt_limit.hpp"
+#include "server/login_pool.hpp"
 #include "server/server_login.hpp"
 #include "server/server_reader.hpp"
 #include "server/server_script_contexts.hpp"
@@ -53,9 +56,15 @@ class ZyServer {
 
   // Binds; logs "Server started:" or "Error:Server cannot start:".
   bool OpenServer(const ServerOpenSettings& settings);
-  // Builds the session table and starts the receive threads; every receive
-  // thread's context starts with a copy of `macros`.
+  // Builds the session table, starts the login workers and then the receive
+  // threads; every thread's context starts with a copy of `macros`.
   bool StartServer(const MacroTable& macros);
+  // Takes effect at StartServer.
+  void SetLoginPool(const LoginPoolSettings& settings) { m_loginPoolSettings = settings; }
+  // Takes effect at once and forgets the addresses counted so far.
+  void SetLoginLimit(const LoginLimitSettings& settings) { m_loginLimit.Set(settings); }
+  // Logins waiting for a login worker.
+  size_t WaitingLogins() const { return m_loginPool.Waiting(); }
   bool Started() const { return m_sessions.Built(); }
 
   // Settings: written by the main thread, read by receive threads.
@@ -130,8 +139,9 @@ class ZyServer {
   void RunServerSideScript(std::u16string_view text);
   ZyServerScriptContext& OwnContext() { return m_contexts.Own(); }
 
-  // Datagrams: the parse of one datagram, `context` being the receiving
-  // thread's (the receive threads go through the reader themselves).
+  // Datagrams: the whole parse of one datagram on the caller's thread and
+  // `context`, logins included, without the login pool or the attempt
+  // limit (the receive threads go through the reader themselves).
   void ReadDatagram(ZyServerScriptContext& context, std::span<const uint8_t> datagram,
                     const sockaddr_in& from) {
     m_reader.ReadDatagram(context, datagram, from);
@@ -152,11 +162,15 @@ class ZyServer {
   ZyServerDatabase m_database;
   // The parts reach each other through references handed over here; the
   // endpoint they send through is made last and goes first, so no receive
-  // thread runs while a part is being made or destroyed.
+  // thread runs while a part is being made or destroyed. The login workers
+  // are stopped before it (they send through it too).
   ZyServerSessions m_sessions;
   ZyServerLogin m_login;
   ZyServerScriptContexts m_contexts;
+  LoginPoolSettings m_loginPoolSettings;
+  LoginAttemptLimit m_loginLimit;
   ZyServerReader m_reader;
+  ZyLoginPool m_loginPool;
   ZyUDPConnection m_endpoint;
 };
 

@@ -5,6 +5,8 @@
 // fail, and the server's account memory answers for mode 1 instead.
 #include "server/server_login.hpp"
 
+#include <algorithm>
+
 #include "net/ipv4_address.hpp"
 #include "net/udp_connection.hpp"
 #include "net/wire_bytes.hpp"
@@ -88,6 +90,21 @@ std::optional<uint32_t> ZyServerLogin::Login(ZyServerScriptContext& context,
   }
   if (uid) AfterLogin(context, *uid);
   return uid;
+}
+
+bool ZyServerLogin::NeedsHash(std::span<const uint8_t> message) const {
+  if (m_settings.AuthMode() != 1) return false;
+  const auto minimum = static_cast<size_t>(std::max(m_settings.MinimumLength(), 0));
+  return LoginField(message, kUserOffset).size() >= minimum &&
+         LoginField(message, kPasswordOffset).size() >= minimum;
+}
+
+std::u16string ZyServerLogin::PrintableUserName(std::span<const uint8_t> message) {
+  std::u16string user = LoginField(message, kUserOffset);
+  for (char16_t& unit : user) {
+    if (unit < u' ' || unit == 0x7f) unit = u'?';
+  }
+  return user;
 }
 
 std::optional<uint32_t> ZyServerLogin::LoginRegistering(ZyServerDatabase& db,

@@ -2,7 +2,8 @@
 // name and password under the authentication mode (against the database
 // interface, and the account memory it owns for mode 1), makes the session,
 // queues the login reply and runs the login triggers. Runs on receive
-// threads, several at once; the account memory has its own lock.
+// threads and login workers, several at once; the account memory has its
+// own lock.
 #pragma once
 
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "server/account_memory.hpp"
@@ -32,6 +34,12 @@ class ZyServerLogin {
   // The new session's uid, or nullopt when the login is refused or ignored.
   std::optional<uint32_t> Login(ZyServerScriptContext& context, std::span<const uint8_t> message,
                                 const sockaddr_in& from);
+  // True when the login would check or store a password hash (mode 1, both
+  // fields long enough): the slow kind, kept off the receive threads.
+  bool NeedsHash(std::span<const uint8_t> message) const;
+  // The user name of a whole login request, control units shown as '?' so
+  // a name cannot break a log line.
+  static std::u16string PrintableUserName(std::span<const uint8_t> message);
   ZyAccountMemory& Accounts() { return m_accounts; }
 
  private:

@@ -1,4 +1,5 @@
-// A server's own script context and those of its receive threads.
+// A server's own script context and those of its receive threads and
+// login workers.
 #include "server/server_script_contexts.hpp"
 
 #include "server/server_script_context.hpp"
@@ -17,7 +18,7 @@ void ZyServerScriptContexts::SetMacros(const MacroTable& macros) {
   m_ownContext->Macros() = macros;
 }
 
-ZyServerScriptContext& ZyServerScriptContexts::ForThread(const MessageHandler& thread) {
+ZyServerScriptContext& ZyServerScriptContexts::ForThread(const ZyThread& thread) {
   std::lock_guard<std::mutex> lock(m_contextsLock);
   auto& context = m_threadContexts[&thread];
   if (!context) {

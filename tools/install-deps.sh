@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev libassimp-dev
   libenet-dev libsodium-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth
 )
 

@@ -61,25 +61,47 @@ run_suite() {
      ctest --output-on-failure -j"$jobs" --timeout 300)
 }
 
-echo "== layer check"
+# Each stage's time is printed at the end, also when a stage fails.
+stage_times=()
+stage_name=""
+stage_start=$SECONDS
+run_start=$SECONDS
+stage() {
+  [ -n "$stage_name" ] && stage_times+=("$(printf '%5ds  %s' $((SECONDS - stage_start)) "$stage_name")")
+  stage_name="$1"
+  stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
+print_stage_times() {
+  local status=$?
+  stage ""
+  echo "== stage times"
+  printf '%s\n' "${stage_times[@]}"
+  printf '%5ds  total\n' $((SECONDS - run_start))
+  return $status
+}
+trap print_stage_times EXIT
+
+stage "layer check"
 bash "$root/tools/check-layers.sh" "$root"
 
-echo "== build (RelWithDebInfo)"
+stage "build (RelWithDebInfo)"
 # Tests and benchmarks on explicitly: the demo command builds this folder without them.
 "$root/tools/build.sh" build -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=ON
-echo "== tests"
+stage "tests"
 run_suite build
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # -O1 with light debug info: what sanitizer reports need, and a quicker build.
 "$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
-echo "== tests (sanitizers)"
+stage "tests (sanitizers)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-echo "== fuzz targets (smoke runs)"
+stage "fuzz targets (smoke runs)"
 run_fuzz_smoke

@@ -60,8 +60,10 @@ class EntityRenderTest : public ClientTest {
 };
 
 // A white ball stays where it was placed; a second one, pushed along +x on
-// the physics thread, is frozen after a while and its position read back:
-// the screenshot shows it there and no longer where it started.
+// the physics thread, is frozen once it has passed a mark and its position
+// read back: the screenshot shows it there and no longer where it started.
+// The script watches the position instead of waiting a fixed time, so a
+// busy machine (fewer physics steps in the same time) only makes it slower.
 TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
   ClientRunOptions options;
   const fs::path demo = ZY_DEMO_DIR;
@@ -72,10 +74,13 @@ TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
       "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
       "CreateEntity(still) BindVisual(still,DemoBall) SetEntityPosition(still,0,4,-20)\n"
       "CreateEntity(mover) BindVisual(mover,DemoBall) SetEntityPosition(mover,-10,-4,-30)\n"
-      "SetForce(mover,0.6,0,0) AddDynString(pos,)\n"
-      "@500 DisablePhysics(mover) SetEntityPosToDyn(mover,pos) Log(mover at ,&pos) "
-      "SaveScreenshot(balls.png)\n"
-      "@700 QuitApp()\n",
+      "AddDynString(pos,) AddDynFloat(px,-10)\n"
+      "DefMacro(done,\"DisablePhysics(mover) SetEntityPosToDyn(mover,pos) Log(mover at ,&pos) "
+      "SaveScreenshot(balls.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n"
+      "DefMacro(watch,\"SetEntityPosToDyn(mover,px) if(&px < -7.6){RunMacro(watch,20)} "
+      "if(&px >= -7.6){RunMacro(done)}\")\n"
+      "SetForce(mover,0.6,0,0) RunMacro(watch,20)\n",
       options);
   EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::demo_ball.dvb")) << run.log;
   EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << run.log;
@@ -83,9 +88,7 @@ TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
   ASSERT_EQ(std::sscanf(After("mover at ").c_str(), "%lf,%lf,%lf", &x, &y, &z), 3);
   EXPECT_EQ(y, -4.0);
   EXPECT_EQ(z, -30.0);
-  // The physics thread runs on its own clock: a loaded machine steps it
-  // fewer times in the same game time, so the test asks only for four of
-  // the thirty steps (0.6 feet each) and for the ball to stay in view.
+  // Frozen at the first look past the mark (four steps of 0.6 feet).
   ASSERT_GE(x, -7.6) << "moved at least 2.4 feet";
   ASSERT_LT(x, 20.0) << "still in view";
 
@@ -108,10 +111,14 @@ TEST_F(EntityRenderTest, BallFromAFileBinAndThroughTheLoaderIsDrawn) {
   const fs::path demo = ZY_DEMO_DIR;
   const std::string ball = ReadFile(demo / "Assets/demo_ball.dvb");
   const std::string texture = ReadFile(demo / "Images/demo_ball.png");
+  // Placing the ball schedules the screenshot a few frames later, so the
+  // loader's completion (however late it comes) is what the picture waits for.
   const std::string place =
       "DefMacro(place,\"CreateEntity(sun) SetEntityPosition(sun,0,0,100) "
       "AddLightModifier(sun,,,1,1,1) CreateEntity(ball) BindVisual(ball,DemoBall) "
-      "SetEntityPosition(ball,0,0,-10)\")\n";
+      "SetEntityPosition(ball,0,0,-10) RunMacro(shoot,100)\")\n"
+      "DefMacro(shoot,\"SaveScreenshot(ball.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n";
   struct Case {
     const char* what;
     std::map<std::string, std::string> files;
@@ -131,7 +138,7 @@ TEST_F(EntityRenderTest, BallFromAFileBinAndThroughTheLoaderIsDrawn) {
   for (const Case& c : cases) {
     ClientRunOptions options;
     options.files = c.files;
-    const auto& run = Run(c.script + "@400 SaveScreenshot(ball.png)\n@500 QuitApp()\n", options);
+    const auto& run = Run(c.script, options);
     EXPECT_EQ(run.log.find("cannot find visual"), std::string::npos) << c.what << "\n" << run.log;
     EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << c.what << "\n" << run.log;
     Screenshot shot(run.userFolder / "ball.png");
