@@ -29,7 +29,7 @@ std::u16string WithSeparator(std::u16string folder) {
 }  // namespace
 
 ZyEngine::ZyEngine(Clock& clock)
-    : m_clock(clock), m_timing(clock.NowMs()), m_input(std::make_unique<InputLayer>()) {}
+    : m_clock(clock), m_input(std::make_unique<InputLayer>()) {}
 
 ZyEngine::~ZyEngine() { Shutdown(); }
 

@@ -91,7 +91,7 @@ class ZyEngine {
   void QueueFrame();
 
   Clock& m_clock;
-  FrameTiming m_timing;
+  FrameTiming m_timing;  // restarted on the clock when the subsystems are built
   EngineFolders m_folders;  // the one copy; the parts hold references
   CameraHandOver m_cameraHandOver;
   std::array<int, 18> m_scriptIdeColors{};

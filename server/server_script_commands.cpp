@@ -90,10 +90,8 @@ void SendCmdToClient(const ServerCall& call) {
   call.Server().SendScriptToSession(call.Uid(), text, ToFlag(call.Arg(0)));
 }
 
-uint32_t RuleFlags(int id) {
-  const bool in_set = id >= kFirstServerCommandId && id <= kLastServerCommandId;
-  return in_set && ServerRule(id).trustedOnly ? kTrustedOnly : kCommandPlain;
-}
+// ServerRule answers an identifier outside the set with an open rule.
+uint32_t RuleFlags(int id) { return ServerRule(id).trustedOnly ? kTrustedOnly : kCommandPlain; }
 
 void NotAvailable(const ServerCall& call) {
   LogLinePair(u"ZyServer::ProcessScript command not available yet", call.Name());
