@@ -9,24 +9,26 @@
 #include <span>
 #include <string>
 
+#include "assets/record_reader.hpp"
+
 namespace zy {
 
-class ByteReader {
+class ByteReader final : public RecordReader {
  public:
   explicit ByteReader(std::span<const uint8_t> bytes = {}) : m_bytes(bytes) {}
 
-  bool ReadInt32(int32_t& out);
-  bool ReadInt16(int16_t& out);
-  bool ReadByte(uint8_t& out);
-  bool ReadFloat(float& out);
+  bool ReadInt32(int32_t& out) override;
+  bool ReadInt16(int16_t& out) override;
+  bool ReadByte(uint8_t& out) override;
+  bool ReadFloat(float& out) override;
   // A 32-bit count of UTF-16 code units, then the units. The count is checked
   // against the bytes that remain before any text is allocated.
-  bool ReadText(std::u16string& out);
+  bool ReadText(std::u16string& out) override;
   // Exactly out.size() bytes as they stand (bulk arrays), or nothing.
-  bool ReadBytes(std::span<uint8_t> out);
+  bool ReadBytes(std::span<uint8_t> out) override;
 
   size_t Position() const { return m_position; }
-  size_t Remaining() const { return m_bytes.size() - m_position; }
+  size_t Remaining() const override { return m_bytes.size() - m_position; }
 
  private:
   // The next `count` bytes, or nullptr (and no move) when fewer remain.

@@ -42,6 +42,29 @@ bool ZyFileIO::OpenForRead(const ZyFileBin* bin, std::u16string_view path) {
   return true;
 }
 
+bool ZyFileIO::OpenStreamed(const ZyFileBin* bin, std::u16string_view path) {
+  Close();
+  m_binary = true;
+  if (bin) {
+    if (auto bytes = bin->Read(path)) {
+      OpenMemory(std::move(*bytes));
+      return true;
+    }
+  }
+  auto stream = std::make_unique<FileStreamReader>();
+  switch (stream->Open(ToHostPath(path), path)) {
+    case StreamOpen::kOk:
+      m_stream = std::move(stream);
+      m_mode = Mode::kRead;
+      return true;
+    case StreamOpen::kCannotOpen:
+      return false;
+    case StreamOpen::kNotAFile:
+      break;
+  }
+  return OpenForRead(nullptr, path);
+}
+
 void ZyFileIO::OpenMemory(ByteBuffer bytes, bool binary) {
   Close();
   m_binary = binary;
@@ -60,6 +83,7 @@ bool ZyFileIO::Close() {
   m_data.clear();
   m_data.shrink_to_fit();
   m_reader = ByteReader();
+  m_stream.reset();
   m_lineText.clear();
   m_linePosition = 0;
   m_lineTextReady = false;

@@ -1,18 +1,21 @@
 // ZyFileIO: the one way engine data is read and written. A read comes from
 // the file bin when it holds the path, else from the loose file (through the
-// host path mapping); either way the bytes are held in memory and every read
-// is bounds-checked. Serialisable records derive from it and override
-// Serialize.
+// host path mapping). The bytes are held in memory, or, for large record
+// files, a loose file is read as the records ask for it; either way every
+// read is bounds-checked through a RecordReader. Serialisable records derive
+// from it and override Serialize.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "assets/byte_buffer.hpp"
 #include "assets/byte_reader.hpp"
+#include "assets/file_stream_reader.hpp"
 
 namespace zy {
 
@@ -34,6 +37,13 @@ class ZyFileIO {
   // mode kWrite creates (truncates) the file; any other mode reads. The
   // binary flag only matters to line reads (a text file skips a UTF-8 BOM).
   bool Open(const ZyFileBin* bin, bool binary, std::u16string_view path, int mode);
+  // Opens a record file for reading without holding it whole, for files of
+  // tens of megabytes: a file bin entry is read from its inflated buffer, a
+  // loose file is streamed (FileStreamReader) and a file cut short while it
+  // is read fails its reads (logged). Folders and missing files do not open;
+  // pipes and devices are read whole. Line reads and ReadWhole see nothing of
+  // a streamed file.
+  bool OpenStreamed(const ZyFileBin* bin, std::u16string_view path);
   // Reads from bytes the caller already holds (downloads, tests).
   void OpenMemory(ByteBuffer bytes, bool binary = true);
   // Flushes and closes a written file; false when the data did not all land.
@@ -42,15 +52,15 @@ class ZyFileIO {
   bool IsWriting() const { return m_mode == Mode::kWrite; }
 
   // Reads fail past the end, leaving the destination unchanged.
-  bool ReadInt32(int32_t& out) { return m_reader.ReadInt32(out); }
-  bool ReadInt16(int16_t& out) { return m_reader.ReadInt16(out); }
-  bool ReadByte(uint8_t& out) { return m_reader.ReadByte(out); }
-  bool ReadFloat(float& out) { return m_reader.ReadFloat(out); }
-  bool ReadText(std::u16string& out) { return m_reader.ReadText(out); }
-  // Bulk arrays: exactly out.size() bytes, or nothing.
-  bool ReadBytes(std::span<uint8_t> out) { return m_reader.ReadBytes(out); }
+  bool ReadInt32(int32_t& out) { return Reader().ReadInt32(out); }
+  bool ReadInt16(int16_t& out) { return Reader().ReadInt16(out); }
+  bool ReadByte(uint8_t& out) { return Reader().ReadByte(out); }
+  bool ReadFloat(float& out) { return Reader().ReadFloat(out); }
+  bool ReadText(std::u16string& out) { return Reader().ReadText(out); }
+  // Bulk arrays: exactly out.size() bytes, or false.
+  bool ReadBytes(std::span<uint8_t> out) { return Reader().ReadBytes(out); }
   // Bytes left to read; readers bound their counts by it before allocating.
-  size_t Remaining() const { return m_reader.Remaining(); }
+  size_t Remaining() const { return m_stream ? m_stream->Remaining() : m_reader.Remaining(); }
   // Characters up to a CR or an LF (either ends a line, so CR LF gives an
   // empty line after each line); true when a line end was met, false when
   // the end of the data ended the line.
@@ -70,6 +80,10 @@ class ZyFileIO {
 
   bool OpenForWrite(std::u16string_view path);
   bool OpenForRead(const ZyFileBin* bin, std::u16string_view path);
+  RecordReader& Reader() {
+    if (m_stream) return *m_stream;
+    return m_reader;
+  }
   template <typename Encode>
   bool WriteEncoded(Encode encode);
 
@@ -78,7 +92,8 @@ class ZyFileIO {
   std::FILE* m_out = nullptr;
   bool m_writeFailed = false;
   ByteBuffer m_data;
-  ByteReader m_reader;
+  ByteReader m_reader;                        // over m_data
+  std::unique_ptr<FileStreamReader> m_stream;  // reads instead of m_reader when set
   // The data as UTF-16, made on the first line read.
   std::u16string m_lineText;
   size_t m_linePosition = 0;

@@ -12,7 +12,8 @@ std::unique_ptr<AssetObject> LoadRecordFile(const std::optional<AssetKindHandler
                                             const std::atomic<bool>& cancel) {
   ZyFileIO file;
   const ZyFileBin* bin = sources.fileBin ? sources.fileBin() : nullptr;
-  if (!file.Open(bin, true, path, ZyFileIO::kRead)) {
+  // Streamed: record files run to tens of megabytes.
+  if (!file.OpenStreamed(bin, path)) {
     LogLinePair(u"Threaded Loader cannot find file:", path);
     return nullptr;
   }

@@ -1,9 +1,10 @@
-// Parsing a 50 MB visual file (".dvb") through ZyFileIO and ReadVisualFile,
-// side by side with a plain POSIX read() of the same file into memory (the
-// floor for anything that reads it) and with the parse alone from bytes
-// already in memory. Goal: the whole parse at least half the raw read's
-// speed. The file is written at start in a temporary folder and deleted at
-// the end.
+// Loading a 50 MB visual file (".dvb") the way the loaders do (streamed
+// through a small read buffer into the mesh arrays), side by side with a
+// plain POSIX read() of the same file into memory (the floor for anything
+// that reads it), with the whole read into a buffer followed by the parse,
+// and with the parse alone from bytes already in memory. Goal: the streamed
+// load at least 0.6x the raw read's speed. The file is written at start in
+// a temporary folder and deleted at the end.
 //
 // bytes_per_second counts the file's bytes.
 #include <benchmark/benchmark.h>
@@ -105,19 +106,32 @@ void BM_RawRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
-void BM_ParseVisualFile(benchmark::State& state) {
+template <typename Open>
+void ReadAndParse(benchmark::State& state, Open open) {
   for (auto _ : state) {
     zy::ZyFileIO file;
     std::vector<std::unique_ptr<zy::ZyVisual>> visuals;
-    if (!file.Open(nullptr, true, g_data->path, zy::ZyFileIO::kRead) ||
-        !zy::ReadVisualFile(file, visuals) || visuals.size() != kVisuals) {
+    if (!open(file) || !zy::ReadVisualFile(file, visuals) || visuals.size() != kVisuals) {
       state.SkipWithError("parse failed");
     }
     benchmark::DoNotOptimize(visuals.data());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_data->fileBytes));
 }
+
+// The loaders' path: LoadSystemFile and the load batch.
+void BM_ParseVisualFile(benchmark::State& state) {
+  ReadAndParse(state, [](zy::ZyFileIO& file) { return file.OpenStreamed(nullptr, g_data->path); });
+}
 BENCHMARK(BM_ParseVisualFile)->Unit(benchmark::kMillisecond);
+
+// The file read whole into the reader's own buffer first, then parsed.
+void BM_ParseVisualFileBuffered(benchmark::State& state) {
+  ReadAndParse(state, [](zy::ZyFileIO& file) {
+    return file.Open(nullptr, true, g_data->path, zy::ZyFileIO::kRead);
+  });
+}
+BENCHMARK(BM_ParseVisualFileBuffered)->Unit(benchmark::kMillisecond);
 
 // The decoding and checks alone, from bytes already in memory (the copy
 // into the reader and the freeing of the visuals are not timed).

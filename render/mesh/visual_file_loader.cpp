@@ -21,13 +21,13 @@ VisualFileLoader::VisualFileLoader(AssetSystem& assets, ZyVisualDB& visuals, Mes
       m_clock(clock) {}
 
 // The file is read before the database is emptied, so a file that does not
-// load leaves every visual where it was.
+// load leaves every visual where it was. A loose file is streamed straight
+// into the mesh arrays.
 bool VisualFileLoader::LoadSystemFile(std::u16string_view name, bool replace_all) {
   ZyFileIO file;
   std::vector<std::unique_ptr<ZyVisual>> visuals;
   const std::u16string path = m_assets.AssetPath() + std::u16string(name);
-  if (!file.Open(m_assets.FileBin(), true, path, ZyFileIO::kRead) ||
-      !ReadVisualFile(file, visuals)) {
+  if (!file.OpenStreamed(m_assets.FileBin(), path) || !ReadVisualFile(file, visuals)) {
     LogLinePair(u"LoadSystemFile Failed to load:", name);
     return false;
   }

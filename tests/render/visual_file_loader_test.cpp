@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "assets/asset_system.hpp"
+#include "assets/file_loader.hpp"
 #include "assets/zip_writer.hpp"
 #include "mesh_gl_fixture.hpp"
 #include "platform/clock.hpp"
@@ -144,6 +146,55 @@ TEST_F(VisualFileLoaderTest, TheLoadBatchKindRefusesABadFile) {
   ASSERT_TRUE(file.Open(nullptr, true, folder.Engine("bad.dvb"), ZyFileIO::kRead));
   EXPECT_FALSE(assets.Kinds().Find(u"dvb")->load({u"Assets/bad.dvb", &file, cancel}));
   EXPECT_TRUE(log.Contains(u"Threaded Loader cannot read visual file:Assets/bad.dvb"));
+}
+
+// Both loaders open the file themselves (streamed); a file shorter than its
+// counts claim is refused by each with its own line and adds nothing.
+TEST_F(VisualFileLoaderTest, AShortFileIsRefusedByBothLoaders) {
+  const std::string ships = testing::TriangleVisualFile({u"Ship", u"Boat"}).Str();
+  Write("empty.dvb", RecordBytes());
+  folder.MakeFile("cut.dvb", ships.substr(0, ships.size() - 10));
+  std::atomic<bool> cancel{false};
+  const LoadSources sources{folder.Engine() + u"/", [] { return nullptr; }, &assets.Kinds()};
+  for (const std::u16string name : {u"empty.dvb", u"cut.dvb"}) {
+    processor.RunText(u"LoadSystemFile(" + name + u",1)");
+    EXPECT_TRUE(log.Contains(u"LoadSystemFile Failed to load::" + name));
+    EXPECT_FALSE(LoadOneFile(sources, name, cancel));
+    EXPECT_TRUE(
+        log.Contains(u"Threaded Loader cannot read visual file:" + folder.Engine() + u"/" + name));
+  }
+  EXPECT_EQ(visuals.Count(), 1u);
+  EXPECT_TRUE(visuals.FindByName(u"Old"));
+}
+
+TEST_F(VisualFileLoaderTest, TheLoadBatchReadsAStreamedFileWhole) {
+  Write("ships.dvb", testing::TriangleVisualFile({u"Ship", u"Boat"}));
+  std::atomic<bool> cancel{false};
+  const LoadSources sources{folder.Engine() + u"/", [] { return nullptr; }, &assets.Kinds()};
+  LoadedAsset asset{u"ships.dvb", u"dvb", LoadOneFile(sources, u"ships.dvb", cancel)};
+  ASSERT_TRUE(asset.object);
+  assets.Kinds().Find(u"dvb")->integrate(asset);
+  EXPECT_EQ(visuals.Count(), 3u);
+  CZyMesh* mesh = MeshOf(u"Boat");
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->vertices.size(), 30u);
+  EXPECT_TRUE(mesh->prepared);
+}
+
+// The converter truncates the file it writes: a file cut short between the
+// loader opening it and reading it gives short reads, not a crash, and the
+// load gives nothing.
+TEST_F(VisualFileLoaderTest, TheLoadBatchKindRefusesAFileCutShortAfterOpening) {
+  Write("ships.dvb", testing::TriangleVisualFile({u"Ship", u"Boat"}));
+  std::atomic<bool> cancel{false};
+  ZyFileIO file;
+  ASSERT_TRUE(file.OpenStreamed(nullptr, folder.Engine("ships.dvb")));
+  std::filesystem::resize_file(folder.Host("ships.dvb"), 500);
+  EXPECT_FALSE(assets.Kinds().Find(u"dvb")->load({u"Assets/ships.dvb", &file, cancel}));
+  EXPECT_TRUE(log.Contains(u"ZyFileIO file was cut short while it was read:" +
+                           folder.Engine("ships.dvb")));
+  EXPECT_TRUE(log.Contains(u"Threaded Loader cannot read visual file:Assets/ships.dvb"));
+  EXPECT_EQ(visuals.Count(), 1u);
 }
 
 TEST_F(VisualFileLoaderTest, WeldVisualNormalsNamesAMissingVisual) {
