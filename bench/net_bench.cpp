@@ -66,26 +66,32 @@ void BM_PackAndParseFullDatagram(benchmark::State& state) {
 BENCHMARK(BM_PackAndParseFullDatagram);
 
 // One reliable script queued, one manual send cycle, until the server's
-// acknowledgement has taken it out of the reliable list.
+// acknowledgement has taken it out of the reliable list. As in the ENet
+// run below, the far side is served from this thread between the checks;
+// the client reads its answers on its own receive thread.
 void BM_ReliableRoundTrip_Zy(benchmark::State& state) {
   Quiet quiet;
   zy::ScopedLogSink scope(&quiet);
   zy::testing::PeerOptions options;
   options.rate = 1000;  // the worker stays out of the way; the bench drives the cycles
+  options.ownThread = false;
   zy::testing::TestPeer peer(options);
   zy::ZyClient client(u"bench", [](std::u16string_view, std::span<const uint8_t>) {},
                       Loopback(peer.Port()));
   client.StartClient(u"bench", u"bench");
-  if (!zy::testing::TestPeer::WaitUntil([&] { return client.Uid() != 0; })) {
+  if (!zy::testing::TestPeer::WaitUntil([&] {
+        peer.Service();
+        return client.Uid() != 0;
+      })) {
     state.SkipWithError("no login");
     return;
   }
-  client.ManualSendCycle();  // the login reply's acknowledgement
+  client.ManualSendCycle();  // whatever the login left queued
+  zy::testing::TestPeer::WaitUntil([&] { return peer.Service() == 0; }, 100);
   for (auto _ : state) {
     client.SendScript(u"Ping()", true);
     client.ManualSendCycle();
-    while (client.ReliableOut().Count() != 0) {
-    }
+    while (client.ReliableOut().Count() != 0) peer.Service();
   }
   state.SetItemsProcessed(state.iterations());
 }

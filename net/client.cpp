@@ -119,15 +119,23 @@ void ZyClient::SendCycle() {
   const uint32_t elapsed = ElapsedMs(now, m_lastReceive);
   m_lastCommDuration = elapsed;
   CheckConnectionScripts(elapsed);
-  const uint32_t uid = Uid();
-  if (m_serverAddress && SendPackage(m_endpoint, *m_serverAddress, m_guarenteedOutBox,
-                                     m_nonGuarenteedOutBox, m_sendBuffer, uid)) {
-    m_lastSend = now;
-  } else if (elapsed >= m_timeoutUnit && uid != 0) {
+  if (!SendQueued(now) && elapsed >= m_timeoutUnit && Uid() != 0) {
     SendKeepAlive();
     m_lastSend = now;
   }
   m_lastCycle = now;
+}
+
+// Every datagram sent restarts the round trip that the next one received
+// measures: the server answers each datagram it gets.
+bool ZyClient::SendQueued(uint32_t now) {
+  CriticalSectionLock lock(m_timingLock);
+  if (!m_serverAddress || !SendPackage(m_endpoint, *m_serverAddress, m_guarenteedOutBox,
+                                       m_nonGuarenteedOutBox, m_sendBuffer, Uid())) {
+    return false;
+  }
+  m_lastSend = now;
+  return true;
 }
 
 void ZyClient::CheckConnectionScripts(uint32_t elapsed) {

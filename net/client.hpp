@@ -68,11 +68,14 @@ class ZyClient : public DatagramSink {
   uint32_t WorkerStep();
   void ResetLastReceive();
 
-  // Datagrams from anyone but the server are dropped.
+  // Datagrams from anyone but the server are dropped. A datagram that
+  // held reliable messages is answered at once, from the receive thread:
+  // its acknowledgements do not wait for the worker's next cycle.
   void OnDatagram(MessageHandler& thread, std::span<const uint8_t> datagram,
                   const sockaddr_in& from) override;
-  // The parse of one datagram that came from the server.
-  void ReadDatagram(std::span<const uint8_t> datagram);
+  // The parse of one datagram that came from the server; true when it
+  // queued an acknowledgement.
+  bool ReadDatagram(std::span<const uint8_t> datagram);
   // The rate measurement made for every datagram received.
   void OnReceive();
   void SetBaseRate(int32_t ms);
@@ -103,6 +106,8 @@ class ZyClient : public DatagramSink {
   void Post(std::u16string_view text, std::span<const uint8_t> payload = {});
   void CheckConnectionScripts(uint32_t elapsed);
   void SendKeepAlive();
+  // Sends what is queued, as a cycle packs it; false when nothing was.
+  bool SendQueued(uint32_t now);
   // The reader's steps; each returns the length of the message at the
   // start of `rest`, or nullopt when the rest of the datagram is ignored.
   std::optional<size_t> ReadMessage(std::span<const uint8_t> rest, const MessageHeader& header);

@@ -53,7 +53,10 @@ void ZyClient::OnDatagram(MessageHandler&, std::span<const uint8_t> datagram,
                           const sockaddr_in& from) {
   // The socket is connected to the server; this holds after a re-open too.
   if (!m_serverAddress || !SameEndpoint(from, *m_serverAddress)) return;
-  ReadDatagram(datagram);
+  // The answer goes out under the same hold of the timing lock as the read:
+  // no cycle runs between them.
+  CriticalSectionLock cycle_lock(m_timingLock);
+  if (ReadDatagram(datagram)) SendQueued(m_clock.NowMs());
 }
 
 // A datagram is read whole before any send cycle runs: a login reply wakes
@@ -61,22 +64,24 @@ void ZyClient::OnDatagram(MessageHandler&, std::span<const uint8_t> datagram,
 // it in the same datagram would send the answered login request again (the
 // server would then start another session). Lock order stays timing lock,
 // then the list locks.
-void ZyClient::ReadDatagram(std::span<const uint8_t> datagram) {
+bool ZyClient::ReadDatagram(std::span<const uint8_t> datagram) {
   CriticalSectionLock cycle_lock(m_timingLock);
   OnReceive();
+  bool acknowledged = false;
   size_t offset = 0;
   while (offset + kHeaderSize <= datagram.size()) {
     const std::span<const uint8_t> rest = datagram.subspan(offset);
     const MessageHeader header = *ReadHeader(rest);
     const std::optional<size_t> length = ReadMessage(rest, header);
-    if (!length) return;
+    if (!length) break;
     offset += *length;
     // Duplicates are acknowledged too, so a lost acknowledgement is replaced.
     const uint32_t uid = Uid();
     if (header.sequence != 0 && uid != 0) {
-      m_nonGuarenteedOutBox.Queue(BuildAck(uid, header.sequence), false);
+      acknowledged |= m_nonGuarenteedOutBox.Queue(BuildAck(uid, header.sequence), false);
     }
   }
+  return acknowledged;
 }
 
 std::optional<size_t> ZyClient::ReadMessage(std::span<const uint8_t> rest,

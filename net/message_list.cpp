@@ -22,6 +22,7 @@ bool ZyMessageList::Queue(std::vector<uint8_t> bytes, bool reliable) {
   }
   message.bytes = std::move(bytes);
   m_messages.push_back(std::move(message));
+  m_count = m_messages.size();
   return true;
 }
 
@@ -30,19 +31,22 @@ bool ZyMessageList::RemoveSequence(uint8_t sequence) {
   auto found = std::find_if(m_messages.begin(), m_messages.end(),
                             [sequence](const QueuedMessage& m) { return m.sequence == sequence; });
   if (found == m_messages.end()) return false;
-  m_messages.erase(found);
+  Erase(found);
   return true;
+}
+
+std::deque<QueuedMessage>::iterator ZyMessageList::Erase(std::deque<QueuedMessage>::iterator at) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  auto next = m_messages.erase(at);
+  m_count = m_messages.size();
+  return next;
 }
 
 void ZyMessageList::Empty() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_messages.clear();
+  m_count = 0;
   m_sequence = 1;
-}
-
-size_t ZyMessageList::Count() const {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return m_messages.size();
 }
 
 uint8_t ZyMessageList::NextSequence() const {

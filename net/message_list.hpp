@@ -3,6 +3,7 @@
 // 1..250 from the list's counter, written into byte 6 of their bytes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -36,18 +37,23 @@ class ZyMessageList {
   bool RemoveSequence(uint8_t sequence);
   // Drops every message and restarts the counter at 1.
   void Empty();
-  size_t Count() const;
+  // Read without the lock, so a thread that polls the count never holds
+  // up a receive thread taking an acknowledged message out.
+  size_t Count() const { return m_count.load(); }
   uint8_t NextSequence() const;
 
   // The assembly of a datagram walks and edits the messages under the lock,
   // and calls the list's own methods meanwhile: re-entrant by design.
   std::recursive_mutex& Mutex() const { return m_mutex; }
   std::deque<QueuedMessage>& Messages() { return m_messages; }
+  // Removes one message during such a walk; returns the one after it.
+  std::deque<QueuedMessage>::iterator Erase(std::deque<QueuedMessage>::iterator at);
 
  private:
   Clock& m_clock;
   mutable std::recursive_mutex m_mutex;
   std::deque<QueuedMessage> m_messages;
+  std::atomic<size_t> m_count{0};  // m_messages.size(), written under the lock
   uint8_t m_sequence = 1;
 };
 

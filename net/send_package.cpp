@@ -29,7 +29,7 @@ size_t Pack(ZyMessageList& list, int error, std::span<uint8_t> buffer, size_t to
     const size_t size = it->bytes.size();
     if (size > buffer.size()) {
       LogOversized(error, peer_text, size);
-      it = messages.erase(it);
+      it = list.Erase(it);
       continue;
     }
     if (total + size > buffer.size()) break;

@@ -6,6 +6,7 @@
 
 #include <netinet/in.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ class ZyThread;
 
 struct LoginJob {
   std::vector<uint8_t> datagram;  // starts with the whole login message
+  size_t loginSize = 0;            // the login message's bytes at its start
   sockaddr_in from{};
   bool first = true;                   // the login is the datagram's first message
   std::optional<uint32_t> replyUid;    // the answering session chosen before the login

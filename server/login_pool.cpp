@@ -18,7 +18,11 @@ class ZyLoginPool::Worker : public ZyThread {
  protected:
   void Run() override {
     LoginJob job;
-    while (!StopRequested() && m_pool.NextJob(job)) m_pool.m_sink.FinishLogin(*this, job);
+    while (!StopRequested() && m_pool.NextJob(job)) {
+      const std::string key = ResendKeyOf(job);
+      m_pool.m_sink.FinishLogin(*this, job);
+      m_pool.Finished(key);
+    }
   }
 
  private:
@@ -47,7 +51,10 @@ ZyLoginPool::Queued ZyLoginPool::Submit(LoginJob job) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_accepting) return Queued::kStopped;
+    std::string key = ResendKeyOf(job);
+    if (m_underWay.count(key)) return Queued::kAlreadyQueued;
     if (m_jobs.size() >= m_queueBound) return Queued::kFull;
+    m_underWay.insert(std::move(key));
     m_jobs.push_back(std::move(job));
   }
   m_ready.notify_one();
@@ -61,6 +68,7 @@ void ZyLoginPool::Stop() {
     m_accepting = false;
     dropped = m_jobs.size();
     m_jobs.clear();
+    m_underWay.clear();
   }
   m_ready.notify_all();
   for (auto& worker : m_workers) worker->StopAndJoin();
@@ -68,6 +76,20 @@ void ZyLoginPool::Stop() {
   if (dropped > 0) {
     LogLineNumber(u"ZyServer stopping, logins dropped unanswered:", static_cast<long long>(dropped));
   }
+}
+
+std::string ZyLoginPool::ResendKeyOf(const LoginJob& job) {
+  std::string key(reinterpret_cast<const char*>(&job.from.sin_addr.s_addr),
+                  sizeof job.from.sin_addr.s_addr);
+  key.append(reinterpret_cast<const char*>(&job.from.sin_port), sizeof job.from.sin_port);
+  const size_t login = std::min(job.loginSize, job.datagram.size());
+  key.append(reinterpret_cast<const char*>(job.datagram.data()), login);
+  return key;
+}
+
+void ZyLoginPool::Finished(const std::string& key) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_underWay.erase(key);
 }
 
 size_t ZyLoginPool::Waiting() const {

@@ -228,8 +228,8 @@ ZyServerReader::LoginStep ZyServerReader::RouteLogin(std::span<const uint8_t> re
   if (!AttemptAllowed(from)) return LoginStep::kRefused;
   const std::span<const uint8_t> message = rest.first(kLoginRequestSize);
   if (route == LoginRoute::kOnWorker || !m_login.NeedsHash(message)) return LoginStep::kHere;
-  LoginJob job{std::vector<uint8_t>(rest.begin(), rest.end()), from, state.first, state.replyUid,
-               sender_uid};
+  LoginJob job{std::vector<uint8_t>(rest.begin(), rest.end()), kLoginRequestSize, from,
+               state.first, state.replyUid, sender_uid};
   switch (m_routing.pool.Submit(std::move(job))) {
     case ZyLoginPool::Queued::kYes: return LoginStep::kHandedOver;
     case ZyLoginPool::Queued::kFull:
@@ -238,6 +238,8 @@ ZyServerReader::LoginStep ZyServerReader::RouteLogin(std::span<const uint8_t> re
     case ZyLoginPool::Queued::kStopped:
       LogLinePair(u"Login refused, server stopping", ZyServerLogin::PrintableUserName(message));
       break;
+    case ZyLoginPool::Queued::kAlreadyQueued:
+      break;  // a resend: acknowledged, and answered by the login under way
   }
   return LoginStep::kRefused;
 }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ class BackgroundClient {
                   int timeout_seconds = 30);
   // Waits for the exit (bounded) and hands back the run.
   const ClientRun& Finish();
+  // The run folder, where the test may leave files for the client to read.
+  const std::filesystem::path& Folder() const { return m_run.folder; }
 
  private:
   pid_t m_pid = -1;

@@ -158,5 +158,22 @@ TEST_F(ClientReader, DatagramsFromOtherAddressesAreDropped) {
   EXPECT_EQ(posts.Texts(), (std::vector<std::u16string>{u"Good()"}));
 }
 
+// The receive thread answers a reliable message itself; the worker (not
+// started here) would wait a whole cycle. A datagram without one is not
+// answered, or client and server would bounce keep-alives for ever.
+TEST_F(ClientReader, OnlyReliableMessagesAreAnsweredAtOnceFromTheReceiveThread) {
+  LogIn();
+  client.UnreliableOut().Empty();
+  MessageHandler thread(client.Endpoint(), {});
+  const sockaddr_in from_server = testing::UdpSink::Loopback(server.Port());
+  client.OnDatagram(thread, Concat({KeepAlive(kUid), Ack(kUid, 3), ServerScript(u"Plain()")}),
+                    from_server);
+  auto script = ServerScript(u"Sure()");
+  script[6] = 7;
+  client.OnDatagram(thread, script, from_server);
+  EXPECT_EQ(Sent(), Ack(kUid, 7));
+  EXPECT_EQ(client.UnreliableOut().Count(), 0u);
+}
+
 }  // namespace
 }  // namespace zy

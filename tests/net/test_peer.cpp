@@ -35,14 +35,18 @@ TestPeer::TestPeer(PeerOptions options) : m_options(options), m_random(options.s
   getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
   m_port = ntohs(address.sin_port);
   m_wake = eventfd(0, EFD_CLOEXEC);
-  m_thread = std::thread([this] { Run(); });
+  if (m_options.ownThread) {
+    m_thread = std::thread([this] { Run(); });
+  } else {
+    m_serviceBuffer.resize(65536);
+  }
 }
 
 TestPeer::~TestPeer() {
   m_stop = true;
   const uint64_t one = 1;
   [[maybe_unused]] ssize_t written = write(m_wake, &one, sizeof one);
-  m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
   close(m_wake);
   close(m_fd);
 }
@@ -61,16 +65,27 @@ void TestPeer::Run() {
   while (!m_stop) {
     pollfd waits[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
     if (poll(waits, 2, 100) <= 0 || !(waits[0].revents & POLLIN)) continue;
-    sockaddr_in from{};
-    socklen_t size = sizeof from;
-    const ssize_t got = recvfrom(m_fd, buffer.data(), buffer.size(), 0,
-                                 reinterpret_cast<sockaddr*>(&from), &size);
-    if (got <= 0 || m_silent) continue;
-    ++m_datagrams;
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (Chance(m_options.drop)) continue;
-    Handle({buffer.begin(), buffer.begin() + got}, from);
+    ReceiveOne(buffer, 0);
   }
+}
+
+int TestPeer::Service() {
+  int handled = 0;
+  while (handled < 1000 && ReceiveOne(m_serviceBuffer, MSG_DONTWAIT)) ++handled;
+  return handled;
+}
+
+bool TestPeer::ReceiveOne(std::vector<uint8_t>& buffer, int flags) {
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  const ssize_t got = recvfrom(m_fd, buffer.data(), buffer.size(), flags,
+                               reinterpret_cast<sockaddr*>(&from), &size);
+  if (got <= 0) return false;
+  if (m_silent) return true;
+  ++m_datagrams;
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!Chance(m_options.drop)) Handle({buffer.begin(), buffer.begin() + got}, from);
+  return true;
 }
 
 bool TestPeer::Chance(double p) {

@@ -3,7 +3,9 @@
 // one datagram of whatever it has queued (or a keep-alive), as the server
 // does. Its bytes are written from the format's tables (wire_fixture.hpp),
 // not by the client's code. A lossy mode drops, duplicates and reorders
-// datagrams in both directions with a seeded generator.
+// datagrams in both directions with a seeded generator. A peer without a
+// thread of its own is run by its caller through Service(), as a benchmark
+// runs both ends of a link on one thread.
 #pragma once
 
 #include <netinet/in.h>
@@ -30,6 +32,7 @@ struct PeerOptions {
   double duplicate = 0.0;  // outgoing datagrams sent twice
   double reorder = 0.0;    // outgoing datagrams held back behind the next one
   uint32_t seed = 1;
+  bool ownThread = true;  // false: the caller runs the peer through Service()
 };
 
 class TestPeer {
@@ -40,6 +43,9 @@ class TestPeer {
   TestPeer& operator=(const TestPeer&) = delete;
 
   uint16_t Port() const { return m_port; }
+  // Handles every datagram waiting on the socket, without blocking; returns
+  // how many there were. Only for a peer without a thread of its own.
+  int Service();
   // A silent peer reads and forgets every datagram.
   void SetSilent(bool silent) { m_silent = silent; }
 
@@ -63,6 +69,8 @@ class TestPeer {
   };
 
   void Run();
+  // One datagram read and handled; false when none was read.
+  bool ReceiveOne(std::vector<uint8_t>& buffer, int flags);
   void Handle(const std::vector<uint8_t>& datagram, const sockaddr_in& from);
   size_t HandleMessage(const uint8_t* at, size_t rest);
   void Login(const uint8_t* at);
@@ -90,6 +98,7 @@ class TestPeer {
   std::u16string m_user, m_password;
   int m_logins = 0;
   std::optional<std::vector<uint8_t>> m_heldBack;
+  std::vector<uint8_t> m_serviceBuffer;
   std::thread m_thread;
 };
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/text.hpp"
 #include "server/server_fixture.hpp"
@@ -61,10 +62,15 @@ class LoginFlood : public PooledLogin, public ::testing::WithParamInterface<Floo
 
 // Each bad login costs a full hash at the default cost; on a receive thread
 // one batch alone would keep the client's answers away for seconds.
+// The flood comes from many ports: a login resent from one port while its
+// first is being checked is not queued again.
 TEST_P(LoginFlood, LoggedInClientIsServedWhileBadLoginsPourIn) {
   const std::vector<uint8_t> bad = LoginRequest(0, 1, u"alice1", u"guess12");
+  std::vector<UdpSink> flooders(25);
   for (uint8_t batch = 0; batch < 5; ++batch) {
-    for (int i = 0; i < 100; ++i) bob.SendTo(Port(), bad);  // what the socket buffer holds
+    for (int i = 0; i < 100; ++i) {  // what the socket buffer holds
+      flooders[static_cast<size_t>(i) % flooders.size()].SendTo(Port(), bad);
+    }
     ASSERT_TRUE(KeepsAlive(alice, uid)) << int(batch);
     const uint8_t seq = static_cast<uint8_t>(2 + batch);
     EXPECT_EQ(Exchange(alice, ClientScript(uid, seq, u"Log(served)")), Ack(uid, seq));
@@ -164,9 +170,10 @@ TEST(LoginPoolShutdown, ServerWithWaitingLoginsIsDestroyedCleanly) {
   settings.localIp = u"127.0.0.1";
   ASSERT_TRUE(server->OpenServer(settings));
   ASSERT_TRUE(server->StartServer(MacroTable{}));
-  UdpSink carol;
+  std::vector<UdpSink> clients(8);  // one login each: a port has one login at a time
   for (int i = 0; i < 8; ++i) {
-    carol.SendTo(server->BoundPort(), LoginRequest(0, 1, u"user" + FormatInt(i) + u"x", u"secret1"));
+    clients[static_cast<size_t>(i)].SendTo(server->BoundPort(),
+                                           LoginRequest(0, 1, u"user" + FormatInt(i) + u"x", u"secret1"));
   }
   bool waiting = false;
   for (int i = 0; i < 500 && !waiting; ++i) {

@@ -3,6 +3,8 @@
 // worker whole, and stopping with logins still waiting.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -65,7 +67,13 @@ class GatedSink : public LoginJobSink {
   std::vector<std::thread::id> m_threads;
 };
 
-LoginJob Job(uint8_t tag) { return LoginJob{std::vector<uint8_t>{tag, 1, 2, 3}, {}, true, {}, {}}; }
+// A login (the whole datagram) from its own port unless one is given.
+LoginJob Job(uint8_t tag, uint16_t port = 0) {
+  LoginJob job{std::vector<uint8_t>{tag, 1, 2, 3}, 4, {}, true, {}, {}};
+  job.from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  job.from.sin_port = htons(port != 0 ? port : static_cast<uint16_t>(1000 + tag));
+  return job;
+}
 
 class LoginPoolTest : public ::testing::Test {
  protected:
@@ -87,6 +95,27 @@ TEST_F(LoginPoolTest, FullQueueRefusesWhileTheWorkerIsBusyAndTheQueuedRunLater) 
   EXPECT_EQ(sink.Finished(), (std::vector<uint8_t>{10, 11, 12}));
   for (auto id : sink.Threads()) EXPECT_NE(id, std::this_thread::get_id());
   EXPECT_EQ(pool.Submit(Job(14)), ZyLoginPool::Queued::kYes);  // room again
+  EXPECT_TRUE(sink.WaitFinished(4));
+}
+
+TEST_F(LoginPoolTest, ResentLoginIsNotQueuedAgainUntilTheFirstIsAnswered) {
+  ASSERT_TRUE(pool.Start({1, 4}));
+  ASSERT_EQ(pool.Submit(Job(30, 5000)), ZyLoginPool::Queued::kYes);
+  ASSERT_TRUE(sink.WaitEntered(1));  // being checked
+  EXPECT_EQ(pool.Submit(Job(30, 5000)), ZyLoginPool::Queued::kAlreadyQueued);
+  ASSERT_EQ(pool.Submit(Job(30, 5001)), ZyLoginPool::Queued::kYes);  // another port
+  EXPECT_EQ(pool.Submit(Job(30, 5001)), ZyLoginPool::Queued::kAlreadyQueued);  // queued
+  ASSERT_EQ(pool.Submit(Job(31, 5001)), ZyLoginPool::Queued::kYes);  // another login
+  sink.Open();
+  ASSERT_TRUE(sink.WaitFinished(3));
+  EXPECT_EQ(sink.Finished(), (std::vector<uint8_t>{30, 30, 31}));
+  // Answered: the same login from there is queued again.
+  bool queued = false;
+  for (int i = 0; i < 500 && !queued; ++i) {
+    queued = pool.Submit(Job(30, 5000)) == ZyLoginPool::Queued::kYes;
+    if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(queued);
   EXPECT_TRUE(sink.WaitFinished(4));
 }
 
