@@ -30,8 +30,11 @@ inline uint32_t TableKeyHash(const TableKey& key) {
 
 // Owns its objects. Chains keep insertion order and are searched and walked
 // from the newest entry, so a later object with an equal key shadows an
-// earlier one until it is removed. One recursive lock guards everything;
-// callers that combine operations (find, then use) hold Lock() around them.
+// earlier one until it is removed. Taking an object leaves a hole in each of
+// its chains (walks skip it) that is closed once holes fill half the chain,
+// so taking stays cheap in a long chain (every entity of one type shares one).
+// One recursive lock guards everything; callers that combine operations
+// (find, then use) hold Lock() around them.
 template <typename T>
 class ZyKeyedTable {
  public:
@@ -69,8 +72,15 @@ class ZyKeyedTable {
     if (!item || keys.size() != m_keyNames.size()) return nullptr;
     std::lock_guard lock(m_mutex);
     T* raw = item.get();
-    for (size_t k = 0; k < keys.size(); ++k) ChainOf(k, keys[k]).push_back({keys[k], raw});
-    m_filings[raw] = Filing{std::move(item), std::move(keys)};
+    Filing& filing = m_filings[raw];
+    filing.item = std::move(item);
+    filing.places.resize(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const uint32_t bucket = TableKeyHash(keys[k]) % m_bucketCount;
+      Chain& chain = m_buckets[k][bucket];
+      filing.places[k] = {bucket, static_cast<uint32_t>(chain.entries.size())};
+      chain.entries.push_back({std::move(keys[k]), raw});
+    }
     return raw;
   }
 
@@ -79,8 +89,8 @@ class ZyKeyedTable {
     if (key >= m_keyNames.size()) return nullptr;
     std::lock_guard lock(m_mutex);
     const Chain& chain = m_buckets[key][TableKeyHash(value) % m_bucketCount];
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      if (it->key == value) return it->item;
+    for (auto it = chain.entries.rbegin(); it != chain.entries.rend(); ++it) {
+      if (it->item && it->key == value) return it->item;
     }
     return nullptr;
   }
@@ -93,7 +103,7 @@ class ZyKeyedTable {
     if (found == m_filings.end()) return nullptr;
     Filing filing = std::move(found->second);
     m_filings.erase(found);
-    for (size_t k = 0; k < filing.keys.size(); ++k) Unfile(ChainOf(k, filing.keys[k]), item);
+    for (size_t k = 0; k < filing.places.size(); ++k) Unfile(k, filing.places[k]);
     return std::move(filing.item);
   }
 
@@ -108,7 +118,9 @@ class ZyKeyedTable {
     if (key >= m_keyNames.size() || bucket >= m_bucketCount) return items;
     std::lock_guard lock(m_mutex);
     const Chain& chain = m_buckets[key][bucket];
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) items.push_back(it->item);
+    for (auto it = chain.entries.rbegin(); it != chain.entries.rend(); ++it) {
+      if (it->item) items.push_back(it->item);
+    }
     return items;
   }
 
@@ -120,7 +132,9 @@ class ZyKeyedTable {
     std::lock_guard lock(m_mutex);
     items.reserve(m_filings.size());
     for (const Chain& chain : m_buckets[key]) {
-      for (auto it = chain.rbegin(); it != chain.rend(); ++it) items.push_back(it->item);
+      for (auto it = chain.entries.rbegin(); it != chain.entries.rend(); ++it) {
+        if (it->item) items.push_back(it->item);
+      }
     }
     return items;
   }
@@ -128,7 +142,10 @@ class ZyKeyedTable {
   void Clear() {
     std::lock_guard lock(m_mutex);
     for (auto& per_key : m_buckets) {
-      for (Chain& chain : per_key) chain.clear();
+      for (Chain& chain : per_key) {
+        chain.entries.clear();
+        chain.holes = 0;
+      }
     }
     m_filings.clear();
   }
@@ -136,24 +153,39 @@ class ZyKeyedTable {
  private:
   struct Entry {
     TableKey key;
-    T* item;
+    T* item;  // nullptr: a hole left by Take
   };
-  using Chain = std::vector<Entry>;  // oldest first; walked from the back
+  struct Chain {
+    std::vector<Entry> entries;  // oldest first; walked from the back
+    size_t holes = 0;
+  };
+  // Where an object is filed under one key.
+  struct Place {
+    uint32_t bucket;
+    uint32_t index;  // in the chain's entries
+  };
   struct Filing {
     std::unique_ptr<T> item;
-    std::vector<TableKey> keys;  // what it was filed under, to unfile it
+    std::vector<Place> places;  // one per key, to unfile it
   };
 
-  Chain& ChainOf(size_t key, const TableKey& value) {
-    return m_buckets[key][TableKeyHash(value) % m_bucketCount];
+  void Unfile(size_t key, Place place) {
+    Chain& chain = m_buckets[key][place.bucket];
+    chain.entries[place.index] = Entry{TableKey{}, nullptr};
+    ++chain.holes;
+    if (chain.holes * 2 > chain.entries.size()) CloseHoles(key, chain);
   }
-  static void Unfile(Chain& chain, const T* item) {
-    for (auto it = chain.begin(); it != chain.end(); ++it) {
-      if (it->item == item) {
-        chain.erase(it);
-        return;
-      }
+  // Moves the remaining entries together, in order, and tells their filings.
+  void CloseHoles(size_t key, Chain& chain) {
+    size_t kept = 0;
+    for (Entry& entry : chain.entries) {
+      if (!entry.item) continue;
+      m_filings.find(entry.item)->second.places[key].index = static_cast<uint32_t>(kept);
+      if (&chain.entries[kept] != &entry) chain.entries[kept] = std::move(entry);
+      ++kept;
     }
+    chain.entries.resize(kept);
+    chain.holes = 0;
   }
 
   uint32_t m_bucketCount;

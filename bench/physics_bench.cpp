@@ -3,11 +3,11 @@
 // structure-of-arrays loop doing the same arithmetic per body: re-measure
 // the velocity, keep the history, the previous transform and the rotation,
 // translate by burst + constant force along the body's own axes, clear the
-// burst. Goal: the processor within 2x of the bare loop.
+// burst. Goal: the processor within 1.5x of the bare loop.
 //
 // Also: creating N entities, and refilling a database where every other
-// uid was freed (the smallest-free-uid rule), at two sizes to show linear
-// growth.
+// uid was freed (the smallest-free-uid rule), at 1,000 and 100,000 entities
+// to show linear growth.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -114,7 +114,7 @@ void BM_CreateEntities(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_CreateEntities)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_CreateEntities)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // Every other uid free: each new entity takes the smallest one.
@@ -136,7 +136,7 @@ void BM_RefillFreedUids(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count / 2);
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_RefillFreedUids)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_RefillFreedUids)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -119,9 +119,7 @@ void StepProjectile(ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment
 
 }  // namespace
 
-void IntegrateBody(ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment& environment,
-                   uint32_t clock_ms) {
-  BeginStep(body, transform, clock_ms);
+void StepModel(ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment& environment) {
   if (body.disabled) {
     body.burstForce = {};
     body.constantForce = {};

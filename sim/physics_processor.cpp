@@ -3,12 +3,31 @@
 #include "sim/physics_processor.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "scene/entity/entity_transforms.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "sim/movement_models.hpp"
 
 namespace zy {
+namespace {
+
+// Entities are separate allocations, so the memory system cannot guess
+// the next one: the step asks for the fields of the entity this many places
+// ahead while it works on the current one.
+constexpr size_t kLoadAhead = 4;
+constexpr size_t kCacheLine = 64;
+
+// The per-step fields sit at the end of the body, right before the matrix
+// (scene/entity/physics_body.hpp): from the model number to the matrix's end.
+void LoadStepFieldsEarly(const ZyEntity& entity) {
+  const char* first = reinterpret_cast<const char*>(&entity.body.movementModel);
+  const char* last = reinterpret_cast<const char*>(&entity.Matrix() + 1) - 1;
+  for (const char* line = first; line < last; line += kCacheLine) __builtin_prefetch(line, 1);
+  __builtin_prefetch(last, 1);
+}
+
+}  // namespace
 
 ZyPhysicsProcessor::ZyPhysicsProcessor(ZyEntityWorld& entities, ZyWorldData& world,
                                        WorldGate& gate, Clock& clock)
@@ -41,20 +60,27 @@ void ZyPhysicsProcessor::Run() {
   }
 }
 
-void ZyPhysicsProcessor::Step(uint32_t clock_ms) {
-  (void)m_world;  // the collision layer reaches the world objects through its hooks
-  const bool active = StepActive(clock_ms);
-  m_entities.ForEach([&](ZyEntity& entity) {
-    if (active || entity.slowMotionFilter) UpdateEntity(entity, clock_ms);
-  });
-  if (m_hooks) m_hooks->AfterStep(clock_ms);
-  ++m_steps;
-}
-
 void ZyPhysicsProcessor::UpdateEntity(ZyEntity& entity, uint32_t clock_ms) {
   if (m_hooks) m_hooks->BeforeIntegrate(entity, clock_ms);
   IntegrateBody(entity.body, entity.Matrix(), m_environment, clock_ms);
   if (m_hooks) m_hooks->AfterIntegrate(entity, clock_ms);
+}
+
+// Without hooks an update is the integration alone, kept inline here.
+void ZyPhysicsProcessor::Step(uint32_t clock_ms) {
+  (void)m_world;  // the collision layer reaches the world objects through its hooks
+  const bool active = StepActive(clock_ms);
+  m_entities.ForEachLookingAhead(kLoadAhead, [&](ZyEntity& entity, const ZyEntity* ahead) {
+    if (ahead) LoadStepFieldsEarly(*ahead);
+    if (!active && !entity.slowMotionFilter) return;
+    if (m_hooks) {
+      UpdateEntity(entity, clock_ms);
+    } else {
+      IntegrateBody(entity.body, entity.Matrix(), m_environment, clock_ms);
+    }
+  });
+  if (m_hooks) m_hooks->AfterStep(clock_ms);
+  ++m_steps;
 }
 
 int ZyPhysicsProcessor::ProcessEntity(ZyEntity& entity, int count, const Matrix4& camera) {

@@ -3,6 +3,7 @@
 #include "scene/entity/entity_world.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/text.hpp"
 
@@ -20,10 +21,18 @@ ZyEntity* ZyEntityWorld::Add(std::unique_ptr<ZyEntity> entity, uint32_t puid) {
   if (puid != 0) entity->SetPuid(puid);
   // Every entity is filed under the publicUID key (the table files each
   // item under every key); FindByPuid never looks up puid 0.
-  std::vector<TableKey> keys{entity->Uid(), entity->Name(), static_cast<uint32_t>(entity->Type()),
-                             entity->Puid()};
+  // Filled in place: a braced list would copy the name twice.
+  const uint32_t uid = entity->Uid();
+  std::vector<TableKey> keys(4);
+  keys[kUidKey] = uid;
+  keys[kNameKey] = entity->Name();
+  keys[kTypeKey] = static_cast<uint32_t>(entity->Type());
+  keys[kPuidKey] = entity->Puid();
   ZyEntity* added = m_table.Add(std::move(entity), std::move(keys));
-  if (added) m_order.push_back(added);
+  if (!added) return nullptr;
+  if (m_orderIndexByUid.size() <= uid) m_orderIndexByUid.resize(uid + 1);
+  m_orderIndexByUid[uid] = static_cast<uint32_t>(m_order.size());
+  m_order.push_back(added);
   return added;
 }
 
@@ -41,7 +50,9 @@ bool ZyEntityWorld::Remove(ZyEntity* entity) {
   auto lock = m_table.Lock();
   std::unique_ptr<ZyEntity> taken = m_table.Take(entity);
   if (!taken) return false;
-  m_order.erase(std::find(m_order.begin(), m_order.end(), entity));
+  m_order[m_orderIndexByUid[taken->Uid()]] = nullptr;
+  ++m_orderHoles;
+  if (m_orderHoles * 2 > m_order.size()) CloseOrderHoles();
   ReturnUid(taken->Uid());
   return true;
 }
@@ -49,6 +60,7 @@ bool ZyEntityWorld::Remove(ZyEntity* entity) {
 void ZyEntityWorld::RemoveAll() {
   auto lock = m_table.Lock();
   m_order.clear();
+  m_orderHoles = 0;
   m_table.Clear();
   m_freeUids.clear();
   m_nextUid = 1;
@@ -108,13 +120,27 @@ int ZyEntityWorld::DeleteProperty(ZyEntity* entity, std::u16string_view key) {
 
 uint32_t ZyEntityWorld::TakeUid() {
   if (m_freeUids.empty()) return m_nextUid++;
-  const uint32_t uid = *m_freeUids.begin();
-  m_freeUids.erase(m_freeUids.begin());
+  std::pop_heap(m_freeUids.begin(), m_freeUids.end(), std::greater<>());
+  const uint32_t uid = m_freeUids.back();
+  m_freeUids.pop_back();
   return uid;
 }
 
 void ZyEntityWorld::ReturnUid(uint32_t uid) {
-  if (uid != 0 && uid < m_nextUid) m_freeUids.insert(uid);
+  if (uid == 0 || uid >= m_nextUid) return;
+  m_freeUids.push_back(uid);
+  std::push_heap(m_freeUids.begin(), m_freeUids.end(), std::greater<>());
+}
+
+void ZyEntityWorld::CloseOrderHoles() {
+  size_t kept = 0;
+  for (ZyEntity* entity : m_order) {
+    if (!entity) continue;
+    m_orderIndexByUid[entity->Uid()] = static_cast<uint32_t>(kept);
+    m_order[kept++] = entity;
+  }
+  m_order.resize(kept);
+  m_orderHoles = 0;
 }
 
 }  // namespace zy

@@ -2,15 +2,16 @@
 // by type and by public uid (puid, shared with a server) in 200 buckets
 // each; a new entity gets the smallest uid from 1 upward not in use. The
 // physics step walks every entity in the order they were added, the
-// renderer walks the entities of one type. One re-entrant lock guards it;
+// renderer walks the entities of one type. Removing leaves a hole in that
+// order (walks skip it) that is closed once holes fill half of it. One re-entrant lock guards it;
 // the physics thread and the main tick also share the world lock, so the
 // main thread never deletes an entity under a running step. A thread that
 // takes both takes the world lock first.
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,20 @@ class ZyEntityWorld {
   template <typename Visit>
   void ForEach(Visit&& visit) const {
     auto lock = m_table.Lock();
-    for (ZyEntity* entity : m_order) visit(*entity);
+    for (ZyEntity* entity : m_order) {
+      if (entity) visit(*entity);
+    }
+  }
+  // The same walk; `visit` also gets the entity `ahead` places further on in
+  // the order (nullptr near the end or at a hole), so that a long walk can
+  // start loading it early.
+  template <typename Visit>
+  void ForEachLookingAhead(size_t ahead, Visit&& visit) const {
+    auto lock = m_table.Lock();
+    const size_t count = m_order.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (m_order[i]) visit(*m_order[i], i + ahead < count ? m_order[i + ahead] : nullptr);
+    }
   }
   // The entities of exactly this type, newest first (the type bucket's
   // order). `visit` must not add or remove entities.
@@ -64,7 +78,7 @@ class ZyEntityWorld {
   void ForEachOfType(int32_t type, Visit&& visit) const {
     auto lock = m_table.Lock();
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
-      if ((*it)->Type() == type) visit(**it);
+      if (*it && (*it)->Type() == type) visit(**it);
     }
   }
   std::vector<ZyEntity*> EntitiesOfType(int32_t type) const;
@@ -83,11 +97,15 @@ class ZyEntityWorld {
  private:
   uint32_t TakeUid();
   void ReturnUid(uint32_t uid);
+  void CloseOrderHoles();
 
   ZyKeyedTable<ZyEntity> m_table;
-  std::vector<ZyEntity*> m_order;  // insertion order
-  // Uids below m_nextUid that were given back; the smallest is reused first.
-  std::set<uint32_t> m_freeUids;
+  std::vector<ZyEntity*> m_order;  // insertion order; nullptr: a hole
+  size_t m_orderHoles = 0;
+  std::vector<uint32_t> m_orderIndexByUid;  // where each live uid is in m_order
+  // Uids below m_nextUid that were given back, as a heap with the smallest
+  // on top: it is reused first.
+  std::vector<uint32_t> m_freeUids;
   uint32_t m_nextUid = 1;
 };
 

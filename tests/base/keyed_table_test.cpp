@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zy {
 namespace {
@@ -96,6 +97,33 @@ TEST_F(KeyedTableTest, NewestEntryShadowsOlderOnesUntilTaken) {
   EXPECT_EQ(table.Find(kId, 542u), nullptr);
   EXPECT_EQ(table.Size(), 1u);
   EXPECT_EQ(table.Take(newer), nullptr);
+}
+
+// Taking leaves holes that are later closed; whatever stays must keep its
+// order and stay findable and takeable, before and after the holes close.
+TEST_F(KeyedTableTest, TakingFromALongChainKeepsTheRestInOrder) {
+  ZyKeyedTable<Item> one_bucket(1, {u"id", u"name"});
+  std::vector<Item*> items;
+  for (uint32_t id = 0; id < 10; ++id) {
+    items.push_back(one_bucket.Add(std::make_unique<Item>(), {id, std::u16string(1, u'a' + id)}));
+  }
+  for (size_t i = 0; i < items.size(); i += 2) ASSERT_NE(one_bucket.Take(items[i]), nullptr);
+  const std::vector<Item*> odd_newest_first{items[9], items[7], items[5], items[3], items[1]};
+  EXPECT_EQ(one_bucket.Bucket(0, 0), odd_newest_first);
+  EXPECT_EQ(one_bucket.Items(1), odd_newest_first);
+  for (uint32_t id = 0; id < 10; ++id) {
+    EXPECT_EQ(one_bucket.Find(0, id), id % 2 ? items[id] : nullptr) << id;
+    EXPECT_EQ(one_bucket.Find(1, std::u16string(1, u'a' + id)), id % 2 ? items[id] : nullptr) << id;
+  }
+  Item* late = one_bucket.Add(std::make_unique<Item>(), {3u, std::u16string(u"late")});
+  ASSERT_NE(one_bucket.Take(items[5]), nullptr);
+  ASSERT_NE(one_bucket.Take(items[1]), nullptr);
+  EXPECT_EQ(one_bucket.Bucket(0, 0), (std::vector<Item*>{late, items[9], items[7], items[3]}));
+  EXPECT_EQ(one_bucket.Find(0, 3u), late) << "the newest of two equal keys";
+  EXPECT_EQ(one_bucket.Size(), 4u);
+  for (Item* left : {late, items[9], items[7], items[3]}) EXPECT_NE(one_bucket.Take(left), nullptr);
+  EXPECT_TRUE(one_bucket.Bucket(0, 0).empty());
+  EXPECT_EQ(one_bucket.Size(), 0u);
 }
 
 TEST_F(KeyedTableTest, ItemsComeBucketByBucketNewestFirst) {

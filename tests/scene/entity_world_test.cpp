@@ -54,6 +54,34 @@ TEST_F(EntityWorldTest, UidsAreTheSmallestFreeAndNamelessEntitiesAreNamedByThem)
   EXPECT_EQ(world.Count(), 4u);
 }
 
+// Removing leaves holes in the walk order that are later closed: the walks
+// keep their order and removal keeps working across the closing.
+TEST_F(EntityWorldTest, RemovingEveryOtherKeepsWalkOrderAndRefillsTheSmallestUids) {
+  std::vector<ZyEntity*> added;
+  for (int i = 0; i < 10; ++i) added.push_back(Add());
+  for (size_t i = 0; i < added.size(); i += 2) ASSERT_TRUE(world.Remove(added[i]));
+  std::vector<uint32_t> refill;
+  for (int i = 0; i < 5; ++i) refill.push_back(Add()->Uid());
+  EXPECT_EQ(refill, (std::vector<uint32_t>{1, 3, 5, 7, 9}));
+  std::vector<uint32_t> walked;
+  world.ForEach([&walked](ZyEntity& e) { walked.push_back(e.Uid()); });
+  EXPECT_EQ(walked, (std::vector<uint32_t>{2, 4, 6, 8, 10, 1, 3, 5, 7, 9}));
+  EXPECT_EQ(NamesOfType(1).front(), u"uid_9");
+  EXPECT_EQ(NamesOfType(1).back(), u"uid_2");
+
+  ASSERT_TRUE(world.Remove(world.FindByUid(4)));
+  ASSERT_TRUE(world.Remove(world.FindByUid(1)));
+  ZyEntity outsider;
+  EXPECT_FALSE(world.Remove(&outsider)) << "not in the database";
+  walked.clear();
+  world.ForEach([&walked](ZyEntity& e) { walked.push_back(e.Uid()); });
+  EXPECT_EQ(walked, (std::vector<uint32_t>{2, 6, 8, 10, 3, 5, 7, 9}));
+  EXPECT_EQ(world.Count(), 8u);
+  EXPECT_EQ(Add()->Uid(), 1u);
+  EXPECT_EQ(Add()->Uid(), 4u);
+  EXPECT_EQ(Add()->Uid(), 11u);
+}
+
 TEST_F(EntityWorldTest, SameNamesCoexistAndTheNewestIsFoundFirst) {
   ZyEntity* older = Add(u"tank");
   ZyEntity* newer = Add(u"tank");

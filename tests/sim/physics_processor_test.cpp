@@ -92,6 +92,22 @@ TEST_F(PhysicsProcessorTest, AStepUpdatesEveryEntityInOrderBetweenItsHooks) {
   EXPECT_EQ(hooks.events.size(), 5u) << "removed hooks are not called";
 }
 
+// The walk loads entities ahead of the one it steps; removed entities leave
+// holes in its order that it passes over.
+TEST_F(PhysicsProcessorTest, AStepWithoutHooksMovesEachRemainingEntityOnce) {
+  std::vector<ZyEntity*> added;
+  for (int i = 0; i < 12; ++i) added.push_back(Add(u"e"));
+  for (size_t i = 0; i < added.size(); i += 3) ASSERT_TRUE(entities.Remove(added[i]));
+  processor.Step(100);
+  processor.Step(116);
+  size_t moved = 0;
+  entities.ForEach([&](ZyEntity& e) {
+    EXPECT_EQ(Z(&e), 2.0f) << e.Uid();
+    ++moved;
+  });
+  EXPECT_EQ(moved, 8u);
+}
+
 struct SlowMotionCase {
   float value;
   float ratio;
