@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <string>
 
 namespace zy {
@@ -79,8 +80,33 @@ uint32_t ToUnsigned(std::u16string_view text) {
   return negative ? 0u - result : result;
 }
 
+// Texts of at most 15 significant digits, a fraction of at most 22 digits
+// and no exponent: the digits and the power of ten are both exact doubles,
+// so one division rounds exactly as the full conversion does. nullopt for
+// anything else.
+std::optional<double> ShortDecimal(std::u16string_view text, size_t i) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  uint64_t digits = 0;
+  size_t count = 0, fraction = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++count) digits = digits * 10 + (text[i] - u'0');
+  if (i < text.size() && text[i] == u'.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++count, ++fraction) {
+      digits = digits * 10 + (text[i] - u'0');
+    }
+  }
+  if (count == 0 || count > 15 || fraction > 22) return std::nullopt;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowersOfTen[fraction];
+  return negative ? -value : value;
+}
+
 double ToFloat(std::u16string_view text) {
   size_t i = SkipBlanks(text);
+  if (const std::optional<double> value = ShortDecimal(text, i)) return *value;
   std::string number;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) number += static_cast<char>(text[i++]);
   size_t digits = 0;

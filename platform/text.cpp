@@ -115,6 +115,36 @@ std::u16string FormatInt(long long value) {
   return Ascii(std::string_view(buf, res.ptr - buf));
 }
 
+namespace {
+
+// The decimal digits of `magnitude`, with a "-" in front when `negative`.
+void FormatDecimalInto(unsigned long long magnitude, bool negative, std::u16string& out) {
+  char16_t digits[24];
+  char16_t* const last = digits + std::size(digits);
+  char16_t* first = last;
+  do {
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--first = u'-';
+  const size_t length = static_cast<size_t>(last - first);
+  out.resize(length);
+  std::copy(first, last, out.begin());
+}
+
+}  // namespace
+
+void FormatUnsignedInto(unsigned long long value, std::u16string& out) {
+  FormatDecimalInto(value, false, out);
+}
+
+void FormatIntInto(long long value, std::u16string& out) {
+  // The magnitude through unsigned arithmetic, so the most negative value
+  // needs no special case.
+  const auto bits = static_cast<unsigned long long>(value);
+  FormatDecimalInto(value < 0 ? 0ULL - bits : bits, value < 0, out);
+}
+
 std::u16string FormatUnsigned(unsigned long long value) {
   char buf[24];
   auto res = std::to_chars(buf, buf + sizeof buf, value);

@@ -18,6 +18,9 @@ std::u16string Ascii(std::string_view ascii);
 
 std::u16string FormatInt(long long value);
 std::u16string FormatUnsigned(unsigned long long value);
+// The same into `out`, reusing its storage.
+void FormatIntInto(long long value, std::u16string& out);
+void FormatUnsignedInto(unsigned long long value, std::u16string& out);
 // printf("%.Nf") without locale dependence.
 std::u16string FormatFixed(double value, int decimals);
 // printf with one double argument (a format such as "%#.12g"), in the C locale.

@@ -122,7 +122,7 @@ void ZyCommandProcessor::DispatchStatement(std::u16string_view text, size_t& cur
                                            std::span<const uint8_t> payload) {
   if (!FillFunctionData(text, cursor)) return;
   const std::u16string& name = CurrentName();
-  m_currentId = CommandMap().LookupId(name);
+  m_currentId = CurrentCommandId();
   m_currentGroup = m_currentId / 100;
   if (m_currentGroup > kLastGroup) return;
   const auto* command = m_commands.Find(m_currentId);

@@ -111,7 +111,7 @@ void ZyServerScriptContext::DispatchStatement(ServerRun& run, std::u16string_vie
                                               size_t& cursor) {
   if (!FillFunctionData(text, cursor)) return;
   const std::u16string& name = CurrentName();
-  const int id = CommandMap().LookupId(name);
+  const int id = CurrentCommandId();
   const ServerCommandTable::Command* command = m_commands.Find(id);
   if (!command) {
     LogLinePair(u"ZyServer::ProcessScript command not found:", name);

@@ -1,6 +1,8 @@
 // Dynamic value storage, plain text forms and plain setting.
 #include "script/dyn/dyn_value_system.hpp"
 
+#include <atomic>
+
 #include <cmath>
 #include <limits>
 
@@ -33,12 +35,21 @@ uint32_t TruncateToUnsigned(double value) {
   return static_cast<uint32_t>(static_cast<int64_t>(value));
 }
 
+// Generations are unique across every value system of the process, so a
+// hint can never be taken for one of another system that had the same
+// history (or lies at the same address after the first is gone).
+uint64_t NextGeneration() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
 }  // namespace
 
 DynValue::DynValue() = default;
 DynValue::~DynValue() = default;
 
-DynValueSystem::DynValueSystem(Clock& clock, ZyRandom& random) : m_clock(clock), m_random(random) {}
+DynValueSystem::DynValueSystem(Clock& clock, ZyRandom& random)
+    : m_clock(clock), m_random(random), m_generation(NextGeneration()) {}
 DynValueSystem::~DynValueSystem() = default;
 
 int32_t DynValueSystem::NextUid() {
@@ -56,6 +67,7 @@ DynValue& DynValueSystem::Add(std::u16string_view name, DynType type) {
   DynValue& ref = *value;
   m_byUid[ref.uid] = &ref;
   m_byName.emplace(ref.name, std::move(value));
+  m_generation = NextGeneration();
   return ref;
 }
 
@@ -110,16 +122,24 @@ DynValue& DynValueSystem::AddBinary(std::u16string_view name, std::vector<uint8_
 DynValue& DynValueSystem::AddList(std::u16string_view name) { return Add(name, DYN_TEXTLIST); }
 
 bool DynValueSystem::Remove(std::u16string_view name) {
-  auto it = m_byName.find(std::u16string(name));
+  auto it = m_byName.find(name);
   if (it == m_byName.end()) return false;
   m_byUid.erase(it->second->uid);
   m_byName.erase(it);
+  m_generation = NextGeneration();
   return true;
 }
 
 DynValue* DynValueSystem::GetByName(std::u16string_view name) {
-  auto it = m_byName.find(std::u16string(name));
+  auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : it->second.get();
+}
+
+DynValue* DynValueSystem::GetByName(std::u16string_view name, DynValueHint& hint) {
+  if (hint.system != this || hint.generation != m_generation) {
+    hint = {this, m_generation, GetByName(name)};
+  }
+  return hint.value;
 }
 
 DynValue* DynValueSystem::GetByUid(int32_t uid) {
@@ -129,9 +149,9 @@ DynValue* DynValueSystem::GetByUid(int32_t uid) {
 
 bool DynValueSystem::PlainText(const DynValue& value, std::u16string& text) {
   switch (value.type) {
-    case DYN_INT: text = FormatInt(value.intValue); return true;
+    case DYN_INT: FormatIntInto(value.intValue, text); return true;
     case DYN_UINT:
-    case DYN_ULONG: text = FormatUnsigned(value.uintValue); return true;
+    case DYN_ULONG: FormatUnsignedInto(value.uintValue, text); return true;
     case DYN_FLOAT: text = FormatFixed(value.floatValue, 6); return true;
     case DYN_STRING: text = value.text; return true;
     case DYN_MATRIX: text = MatrixToText(value.matrix); return true;
@@ -139,10 +159,11 @@ bool DynValueSystem::PlainText(const DynValue& value, std::u16string& text) {
   }
 }
 
-DynRead DynValueSystem::GetValue(std::u16string_view name_and_sub, std::u16string& text) {
+DynRead DynValueSystem::GetValue(std::u16string_view name_and_sub, std::u16string& text,
+                                 DynValueHint* hint) {
   std::u16string_view name, sub;
   SplitSub(name_and_sub, name, sub);
-  DynValue* value = GetByName(name);
+  DynValue* value = hint ? GetByName(name, *hint) : GetByName(name);
   if (!value) return DynRead::kNotFound;
   DynRead read = DynRead::kDone;
   if (!sub.empty()) {

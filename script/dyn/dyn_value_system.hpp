@@ -25,6 +25,17 @@ enum class DynRead {
   kFailed = 3,      // a sub-function refused (it logged why)
 };
 
+class DynValueSystem;
+
+// A name's value remembered between lookups by whoever reads the same name
+// again and again (a statement run many times); it holds while no value was
+// added or removed since.
+struct DynValueHint {
+  const DynValueSystem* system = nullptr;
+  uint64_t generation = 0;
+  DynValue* value = nullptr;
+};
+
 class DynValueSystem {
  public:
   DynValueSystem(Clock& clock, ZyRandom& random);
@@ -47,11 +58,14 @@ class DynValueSystem {
   bool Remove(std::u16string_view name);
 
   DynValue* GetByName(std::u16string_view name);
+  // The same, through `hint` when it still holds (and it is kept up).
+  DynValue* GetByName(std::u16string_view name, DynValueHint& hint);
   DynValue* GetByUid(int32_t uid);
   size_t Count() const { return m_byName.size(); }
 
   // The text of "name" or "name.SubFunction(args)".
-  DynRead GetValue(std::u16string_view name_and_sub, std::u16string& text);
+  DynRead GetValue(std::u16string_view name_and_sub, std::u16string& text,
+                   DynValueHint* hint = nullptr);
   // Sets from text, converting to the value's type; a sub-function after a
   // dot sets through it. False when the value is missing or refuses.
   bool SetValue(std::u16string_view name_and_sub, std::u16string_view text);
@@ -113,8 +127,17 @@ class DynValueSystem {
 
   Clock& m_clock;
   ZyRandom& m_random;
-  std::unordered_map<std::u16string, std::unique_ptr<DynValue>> m_byName;
+  // Found by a view of the name, without a copy of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const {
+      return std::hash<std::u16string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::u16string, std::unique_ptr<DynValue>, NameHash, std::equal_to<>>
+      m_byName;
   std::unordered_map<int32_t, DynValue*> m_byUid;
+  uint64_t m_generation;  // moves on with every value added or removed
   int32_t m_uidCounter = 1;
   std::u16string m_fileFolder;
   bool m_fileAccess = true;

@@ -1,38 +1,27 @@
-// Values of "&" (dynamic value) and "*" (macro) arguments.
+// Values of "&" (dynamic value) and "*" (macro) tokens.
 #include "platform/log.hpp"
 #include "script/interpreter/interpreter.hpp"
 
 namespace zy {
 
-void ZyInterpreter::EvaluateDynamicArgument(std::u16string& slot) {
-  std::u16string text;
-  switch (m_dynValueSystem.GetValue(std::u16string_view(slot).substr(1), text)) {
-    case DynRead::kDone:
-      slot = std::move(text);
-      return;
-    case DynRead::kNotFound:
-      LogLinePair(u"Could not find global value", slot);
-      break;
-    case DynRead::kNoTextForm:
-      LogLinePair(u"Invalid type for global value", slot);
-      break;
-    case DynRead::kFailed:
-      break;  // the sub-function said why
-  }
-  slot.clear();
-}
-
-void ZyInterpreter::EvaluateMacroArgument(std::u16string& slot) {
-  if (const std::u16string* text = m_macros.Find(std::u16string_view(slot).substr(1))) {
-    if (m_budget.TakeWork(text->size())) {
-      slot = *text;
-    } else {
-      slot.clear();
+void ZyInterpreter::EvaluateInto(const ReadToken& token, std::u16string& out) {
+  const std::u16string_view name = std::u16string_view(token.text).substr(1);
+  out.clear();
+  if (token.text[0] == u'&') {
+    switch (m_dynValueSystem.GetValue(name, out, &token.hint)) {
+      case DynRead::kDone: return;
+      case DynRead::kNotFound: LogLinePair(u"Could not find global value", token.text); break;
+      case DynRead::kNoTextForm: LogLinePair(u"Invalid type for global value", token.text); break;
+      case DynRead::kFailed: break;  // the sub-function said why
     }
+    out.clear();
     return;
   }
-  LogLinePair(u"Cannot find macro: ", slot);
-  slot.clear();
+  if (const std::u16string* text = m_macros.Find(name)) {
+    if (m_budget.TakeWork(text->size())) out = *text;
+    return;
+  }
+  LogLinePair(u"Cannot find macro: ", token.text);
 }
 
 }  // namespace zy

@@ -33,8 +33,6 @@ std::u16string_view UnsupportedMessage(int op) {
   }
 }
 
-bool IsOperatorStart(char16_t c) { return c == u'+' || c == u'-' || c == u'/' || c == u'='; }
-
 // Integer results wrap around in 32 bits, as the stored value does.
 int32_t Plus(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }
 int32_t Minus(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) - uint32_t(b)); }
@@ -100,7 +98,9 @@ Refusal ApplyText(std::u16string_view target, int op, std::u16string_view operan
   return std::nullopt;
 }
 
-std::u16string Joined(const std::vector<std::u16string>& tokens) {
+using Tokens = std::vector<std::u16string_view>;
+
+std::u16string Joined(const Tokens& tokens) {
   std::u16string joined;
   for (const auto& token : tokens) joined += token;
   return joined;
@@ -108,18 +108,19 @@ std::u16string Joined(const std::vector<std::u16string>& tokens) {
 
 // Runs the operators after the target; false (after logging why) when the
 // statement stops and nothing may be stored.
+// `read` holds the ids of the operator tokens that were not evaluated.
 template <typename T, typename Apply>
-bool RunOperators(const std::vector<std::u16string>& tokens, const NameIdMap& operators,
-                  const T& start, T& result, Apply apply) {
-  static const std::u16string empty;
+bool RunOperators(const Tokens& tokens, const std::vector<ReadToken>& read,
+                  const NameIdMap& operators, const T& start, T& result, Apply apply) {
   for (size_t i = 1; i < tokens.size();) {
-    const int op = operators.LookupId(tokens[i]);
+    const int op = read[i].constant ? read[i].id : operators.LookupId(tokens[i]);
     if (op == 0) {
       LogLinePair(u"Unknown operator:", Joined(tokens));
       return false;
     }
     const bool takes_operand = op != kOpIncrement && op != kOpDecrement;
-    const std::u16string& operand = takes_operand && i + 1 < tokens.size() ? tokens[i + 1] : empty;
+    const std::u16string_view operand =
+        takes_operand && i + 1 < tokens.size() ? tokens[i + 1] : std::u16string_view();
     i += takes_operand ? 2 : 1;
     if (const Refusal refusal = apply(op, operand, start, result)) {
       if (!refusal->empty()) LogLinePair(*refusal, Joined(tokens));
@@ -130,101 +131,53 @@ bool RunOperators(const std::vector<std::u16string>& tokens, const NameIdMap& op
 }
 
 template <typename T>
-void RunOnNumber(const std::vector<std::u16string>& tokens, const NameIdMap& operators, T& stored) {
+void RunOnNumber(const Tokens& tokens, const std::vector<ReadToken>& read,
+                 const NameIdMap& operators, T& stored) {
   T result{};
   const auto apply = [](int op, std::u16string_view operand, T start, T& r) {
     return ApplyNumber(op, operand, start, r);
   };
-  if (RunOperators(tokens, operators, stored, result, apply)) stored = result;
+  if (RunOperators(tokens, read, operators, stored, result, apply)) stored = result;
 }
 
-void RunOnText(const std::vector<std::u16string>& tokens, const NameIdMap& operators,
-               std::u16string& stored, RunBudget& budget) {
+void RunOnText(const Tokens& tokens, const std::vector<ReadToken>& read,
+               const NameIdMap& operators, std::u16string& stored, RunBudget& budget) {
   std::u16string result;
   const auto apply = [&tokens](int op, std::u16string_view operand, const std::u16string& start,
                                std::u16string& r) {
     return ApplyText(tokens[0], op, operand, start, r);
   };
-  if (!RunOperators(tokens, operators, stored, result, apply)) return;
+  if (!RunOperators(tokens, read, operators, stored, result, apply)) return;
   if (budget.TakeWork(result.size())) stored = std::move(result);
 }
 
 }  // namespace
 
-void ZyInterpreter::RunArithmeticStatement(std::u16string_view text, size_t& cursor) {
-  std::vector<std::u16string> tokens;
-  if (!ReadArithmeticTokens(text, cursor, tokens) || tokens.size() < 2) return;
+void ZyInterpreter::RunArithmeticStatement(const ReadStatement& statement) {
+  // The tokens after the target are evaluated as they were read, up to the
+  // token limit (which is logged once it is met).
+  const Tokens& tokens = Evaluate(statement.tokens, SIZE_MAX, m_arithmeticTokens);
+  if (statement.listEnd == ListEnd::kOverLimit) {
+    LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
+    return;
+  }
+  if (statement.listEnd == ListEnd::kUnclosed || tokens.size() < 2) return;
   if (m_budget.Spent()) return;  // its operands were not all read
-  DynValue* target = m_dynValueSystem.GetByName(tokens[0]);
+  const std::vector<ReadToken>& read = statement.tokens;
+  DynValue* target = m_dynValueSystem.GetByName(tokens[0], statement.tokens[0].hint);
   if (!target) {
     LogLinePair(u"FillFunctionData type 1 Dyn::GetByName cannot find id:", tokens[0]);
     return;
   }
   switch (target->type) {
-    case DYN_INT: RunOnNumber(tokens, m_operatorMap, target->intValue); return;
+    case DYN_INT: RunOnNumber(tokens, read, m_operatorMap, target->intValue); return;
     case DYN_UINT:
-    case DYN_ULONG: RunOnNumber(tokens, m_operatorMap, target->uintValue); return;
-    case DYN_FLOAT: RunOnNumber(tokens, m_operatorMap, target->floatValue); return;
-    case DYN_STRING: RunOnText(tokens, m_operatorMap, target->text, m_budget); return;
-    default: LogLinePair(u"FillFunctionData arithmatic logic not supported:", tokens[0]);
+    case DYN_ULONG: RunOnNumber(tokens, read, m_operatorMap, target->uintValue); return;
+    case DYN_FLOAT: RunOnNumber(tokens, read, m_operatorMap, target->floatValue); return;
+    case DYN_STRING: RunOnText(tokens, read, m_operatorMap, target->text, m_budget); return;
+    default:
+      LogLinePair(u"FillFunctionData arithmatic logic not supported:", tokens[0]);
   }
-}
-
-// Token boundaries are spaces, "+", "-", "/", "=" and the closing ";". A
-// token that starts with "+", "-", "/" or "=" runs to the next space or ";"
-// (so "+=" and "-5" stay whole). Quotes group text as in argument lists.
-bool ZyInterpreter::ReadArithmeticTokens(std::u16string_view text, size_t& cursor,
-                                         std::vector<std::u16string>& tokens) {
-  std::u16string token;
-  bool started = false, literal = false, in_quote = false, operator_token = false;
-  bool over_limit = false;
-  const auto finish = [&] {
-    if (started && !over_limit) {
-      if (!tokens.empty() && !literal) EvaluateToken(token);  // the target stays a name
-      tokens.push_back(std::move(token));
-      if (tokens.size() >= static_cast<size_t>(kArgLimit)) {
-        LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
-        over_limit = true;
-      }
-    }
-    token.clear();
-    started = literal = operator_token = false;
-  };
-  for (size_t i = cursor + 1; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    const bool apostrophe = c == u'\'' && !m_useApostrophe;
-    if (in_quote) {
-      if (c == u'"') {
-        in_quote = false;
-        literal = true;
-      } else {
-        token.push_back(apostrophe ? u'"' : c);
-      }
-      continue;
-    }
-    if (c == u';') {
-      finish();
-      cursor = i + 1;
-      return !over_limit;
-    }
-    if (c == u' ') {
-      finish();
-    } else if (operator_token) {
-      token.push_back(c);
-    } else if (c == u'"' || apostrophe) {
-      started = in_quote = true;
-      if (apostrophe) token.push_back(u'"');
-    } else {
-      if (IsOperatorStart(c)) {
-        finish();
-        operator_token = true;
-      }
-      started = true;
-      token.push_back(c);
-    }
-  }
-  cursor = text.size();  // without ";" the statement does nothing
-  return false;
 }
 
 }  // namespace zy

@@ -7,65 +7,83 @@
 #include "platform/log.hpp"
 #include "script/interpreter/interpreter.hpp"
 #include "script/interpreter/keyword_maps.hpp"
-#include "script/interpreter/text_scan.hpp"
 
 namespace zy {
 namespace {
 
+// One side of a comparison: its evaluated text, and the read token it came
+// from, which already holds the number of a token that was not evaluated.
+struct Side {
+  std::u16string_view text;
+  const ReadToken& read;
+  double Number() const { return read.constant ? read.number : ToFloat(text); }
+};
+
 // The triple's result, or nothing for an operator that is not a comparison.
-std::optional<bool> Compare(int op, const std::u16string& left, const std::u16string& right) {
+std::optional<bool> Compare(int op, const Side& left, const Side& right) {
   switch (op) {
-    case kKwEqual: return left == right;
-    case kKwNotEqual: return left != right;
-    case kKwGreater: return ToFloat(left) > ToFloat(right);
-    case kKwLess: return ToFloat(left) < ToFloat(right);
-    case kKwGreaterEqual: return ToFloat(left) >= ToFloat(right);
-    case kKwLessEqual: return ToFloat(left) <= ToFloat(right);
+    case kKwEqual: return left.text == right.text;
+    case kKwNotEqual: return left.text != right.text;
+    case kKwGreater: return left.Number() > right.Number();
+    case kKwLess: return left.Number() < right.Number();
+    case kKwGreaterEqual: return left.Number() >= right.Number();
+    case kKwLessEqual: return left.Number() <= right.Number();
     default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::optional<ZyInterpreter::ConditionTokens> ZyInterpreter::ReadConditionTokens(
-    std::u16string_view text, size_t& cursor, size_t evaluate) {
-  const size_t close = FindClosingParen(text, cursor);
-  const size_t end = close == kNotFound ? text.size() : close;
-  auto tokens = SplitConditionText(text.substr(cursor, end - cursor));
-  cursor = close == kNotFound ? text.size() : close + 1;
+const ZyInterpreter::ConditionTokens* ZyInterpreter::EvaluateConditionTokens(
+    const ConditionRead& condition, size_t evaluate) {
   // Each token may stand for a whole value: a condition holds no more of
   // them than an argument list does.
-  if (evaluate > 1 && tokens.size() >= static_cast<size_t>(kArgLimit)) {
-    LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
-    return std::nullopt;
+  if (evaluate > 1 && condition.tokens.size() >= static_cast<size_t>(kArgLimit)) {
+    LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(condition.tokens.size()));
+    return nullptr;
   }
-  for (size_t i = 0; i < tokens.size() && i < evaluate; ++i) EvaluateToken(tokens[i]);
-  return tokens;
+  return &Evaluate(condition.tokens, evaluate, m_conditionTokens);
 }
 
 // Tokens such as "&&" (second character "&") and one-character tokens stay
-// as they are; others are evaluated like arguments.
-void ZyInterpreter::EvaluateToken(std::u16string& token) {
-  if (token.size() < 2 || token[1] == u'&') return;
-  if (token[0] == u'&') EvaluateDynamicArgument(token);
-  else if (token[0] == u'*') EvaluateMacroArgument(token);
+// as they are (they were read as constant); others are evaluated like
+// arguments.
+const std::vector<std::u16string_view>& ZyInterpreter::Evaluate(
+    const std::vector<ReadToken>& read, size_t evaluate, RunTokens& out) {
+  const size_t count = read.size();
+  if (out.views.size() != count) out.views.resize(count);
+  if (out.values.size() < count) out.values.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (read[i].constant || i >= evaluate) {
+      out.views[i] = read[i].text;
+    } else {
+      EvaluateInto(read[i], out.values[i]);
+      out.views[i] = out.values[i];
+    }
+  }
+  return out.views;
 }
 
-bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens) const {
+bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens,
+                                      const ConditionRead& read) const {
   bool result = true;
   size_t i = 0;
   while (tokens.size() - i >= 3) {
-    const std::u16string& left = tokens[i];
-    const std::u16string& op = tokens[i + 1];
-    const std::u16string& right = tokens[i + 2];
-    if (const auto triple = Compare(m_controlMap.LookupId(op), left, right)) {
+    const std::u16string_view left = tokens[i];
+    const std::u16string_view op = tokens[i + 1];
+    const std::u16string_view right = tokens[i + 2];
+    const ReadToken& read_op = read.tokens[i + 1];
+    const int op_id = read_op.constant ? read_op.id : m_controlMap.LookupId(op);
+    if (const auto triple =
+            Compare(op_id, Side{left, read.tokens[i]}, Side{right, read.tokens[i + 2]})) {
       result = *triple;
     } else {
-      LogLinePair(u"Unknown compare parameter", left + op + right);
+      LogLinePair(u"Unknown compare parameter",
+                  std::u16string(left).append(op).append(right));
     }
     i += 3;
     if (i >= tokens.size()) break;
-    const std::u16string& connector = tokens[i++];
+    const std::u16string_view connector = tokens[i++];
     if (connector == u"&&" && !result) return false;
     if (connector == u"||" && result) return true;
   }

@@ -12,21 +12,21 @@ namespace {
 constexpr size_t kWhileLength = 6;  // "while(": the restart position lies before it
 
 // The first three condition tokens joined, for the missing-"}" messages.
-std::u16string FirstThree(const std::vector<std::u16string>& tokens) {
+using Tokens = std::vector<std::u16string_view>;
+
+std::u16string FirstThree(const Tokens& tokens) {
   std::u16string joined;
   for (size_t i = 0; i < tokens.size() && i < 3; ++i) joined += tokens[i];
   return joined;
 }
 
-const std::u16string& TokenOrEmpty(const std::vector<std::u16string>& tokens, size_t i) {
-  static const std::u16string empty;
-  return i < tokens.size() ? tokens[i] : empty;
+std::u16string TokenOrEmpty(const Tokens& tokens, size_t i) {
+  return i < tokens.size() ? std::u16string(tokens[i]) : std::u16string();
 }
 
 // The tokens of a condition, none when it was refused.
-const std::vector<std::u16string>& TokensOf(
-    const std::optional<std::vector<std::u16string>>& tokens) {
-  static const std::vector<std::u16string> none;
+const Tokens& TokensOf(const Tokens* tokens) {
+  static const Tokens none;
   return tokens ? *tokens : none;
 }
 
@@ -36,13 +36,13 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-void ZyInterpreter::RunControlKeyword(int keyword, char16_t terminator, std::u16string_view text,
+void ZyInterpreter::RunControlKeyword(ReadStatement& statement, std::u16string_view text,
                                       size_t& cursor) {
-  switch (keyword) {
-    case kKwIf: RunIf(text, cursor); return;
-    case kKwWhile: RunWhile(text, cursor); return;
-    case kKwSwitch: RunSwitch(text, cursor); return;
-    case kKwBreak: RunBreak(text, cursor); return;
+  switch (statement.keyword) {
+    case kKwIf: RunIf(statement, text, cursor); return;
+    case kKwWhile: RunWhile(statement, text, cursor); return;
+    case kKwSwitch: RunSwitch(statement, text, cursor); return;
+    case kKwBreak: RunBreak(statement, text, cursor); return;
     case kKwReturn:
       cursor = text.size();
       m_loop.counter = 0;
@@ -50,9 +50,16 @@ void ZyInterpreter::RunControlKeyword(int keyword, char16_t terminator, std::u16
     default:
       break;  // "ifelse" and "else" are reserved: their parentheses are passed over
   }
-  if (terminator != u'(') return;
-  const size_t close = FindClosingParen(text, cursor);
-  cursor = close == kNotFound ? text.size() : close + 1;
+  if (statement.terminator == u'(') PassReservedWord(statement, text, cursor);
+}
+
+void ZyInterpreter::PassReservedWord(ReadStatement& statement, std::u16string_view text,
+                                     size_t& cursor) {
+  if (statement.skipTo == kNotScanned) {
+    const size_t close = FindClosingParen(text, cursor);
+    statement.skipTo = close == kNotFound ? text.size() : close + 1;
+  }
+  cursor = statement.skipTo;
 }
 
 bool ZyInterpreter::PassBrace(std::u16string_view text, size_t& cursor) {
@@ -82,42 +89,58 @@ bool ZyInterpreter::TakeLoopPass(std::u16string_view text, size_t& cursor) {
   return false;
 }
 
-void ZyInterpreter::RunIf(std::u16string_view text, size_t& cursor) {
-  const auto tokens = ReadConditionTokens(text, cursor);
-  const bool pass = tokens && EvaluateCondition(*tokens);
-  while (cursor < text.size() && IsBlankChar(text[cursor])) ++cursor;
+void ZyInterpreter::RunIf(ReadStatement& statement, std::u16string_view text, size_t& cursor) {
+  const ConditionRead& condition = *statement.condition;
+  const auto tokens = EvaluateConditionTokens(condition);
+  const bool pass = tokens && EvaluateCondition(*tokens, condition);
+  if (statement.passTo == kNotScanned) {
+    size_t next = condition.end;
+    while (next < text.size() && IsBlankChar(text[next])) ++next;
+    statement.passTo = next;
+  }
   // A passed condition just goes on; a "{" after it is counted by the
   // separator loop when it stands in a loop body.
-  if (pass) return;
-  if (cursor < text.size() && text[cursor] == u'{') {
-    const size_t end = FindBlockEnd(text, cursor + 1);
-    if (end == kNotFound) LogLinePair(u"If Missing } param after ConditionEval",
-                                         FirstThree(TokensOf(tokens)));
-    cursor = end == kNotFound ? text.size() : end;
+  if (pass) {
+    cursor = statement.passTo;
     return;
   }
-  cursor = SkipStatement(text, cursor);
+  const size_t next = statement.passTo;
+  const bool block = next < text.size() && text[next] == u'{';
+  if (statement.skipTo == kNotScanned) {
+    statement.skipTo = block ? FindBlockEnd(text, next + 1) : SkipStatement(text, next);
+  }
+  if (block && statement.skipTo == kNotFound) {
+    LogLinePair(u"If Missing } param after ConditionEval", FirstThree(TokensOf(tokens)));
+  }
+  cursor = statement.skipTo == kNotFound ? text.size() : statement.skipTo;
 }
 
-void ZyInterpreter::RunWhile(std::u16string_view text, size_t& cursor) {
+void ZyInterpreter::RunWhile(ReadStatement& statement, std::u16string_view text, size_t& cursor) {
   const size_t restart = cursor - kWhileLength;
-  const auto tokens = ReadConditionTokens(text, cursor);
-  if (tokens && EvaluateCondition(*tokens) && m_loop.counter < kLoopLimit) {
+  const ConditionRead& condition = *statement.condition;
+  const auto tokens = EvaluateConditionTokens(condition);
+  if (tokens && EvaluateCondition(*tokens, condition) && m_loop.counter < kLoopLimit) {
     m_loop.restart = restart;
     m_loop.text = text;
     ++m_loop.counter;
     m_loop.blockDepth = 0;
-    const size_t open = text.find(u'{', cursor);
-    cursor = open == kNotFound ? text.size() : open + 1;
+    if (statement.passTo == kNotScanned) {
+      const size_t open = text.find(u'{', condition.end);
+      statement.passTo = open == kNotFound ? text.size() : open + 1;
+    }
+    cursor = statement.passTo;
     return;
   }
-  LeaveLoop(text, cursor, TokensOf(tokens));
+  LeaveLoop(statement, text, cursor, TokensOf(tokens));
 }
 
-void ZyInterpreter::LeaveLoop(std::u16string_view text, size_t& cursor,
-                              const ConditionTokens& tokens) {
-  const size_t open = text.find(u'{', cursor);
-  const size_t end = open == kNotFound ? kNotFound : FindBlockEnd(text, open + 1);
+void ZyInterpreter::LeaveLoop(ReadStatement& statement, std::u16string_view text,
+                              size_t& cursor, const ConditionTokens& tokens) {
+  if (statement.skipTo == kNotScanned) {
+    const size_t open = text.find(u'{', statement.condition->end);
+    statement.skipTo = open == kNotFound ? kNotFound : FindBlockEnd(text, open + 1);
+  }
+  const size_t end = statement.skipTo;
   if (end == kNotFound) LogLinePair(u"Missing } param after ConditionEval", FirstThree(tokens));
   cursor = end == kNotFound ? text.size() : end;
   if (m_loop.counter >= kLoopLimit) {
@@ -130,16 +153,17 @@ void ZyInterpreter::LeaveLoop(std::u16string_view text, size_t& cursor,
   m_loop.counter = 0;
 }
 
-void ZyInterpreter::RunSwitch(std::u16string_view text, size_t& cursor) {
+void ZyInterpreter::RunSwitch(const ReadStatement& statement, std::u16string_view text,
+                              size_t& cursor) {
   // Only the first token is the value; the rest is not evaluated.
-  const auto tokens = ReadConditionTokens(text, cursor, 1);
+  const auto tokens = EvaluateConditionTokens(*statement.condition, 1);
   const std::u16string label = TokenOrEmpty(TokensOf(tokens), 0) + u':';
-  cursor = ScanForLabel(text, cursor, label).cursor;
+  cursor = ScanForLabel(text, statement.condition->end, label).cursor;
 }
 
-void ZyInterpreter::RunBreak(std::u16string_view text, size_t& cursor) {
-  const size_t end = FindBlockEnd(text, cursor);
-  cursor = end == kNotFound ? text.size() : end;
+void ZyInterpreter::RunBreak(ReadStatement& statement, std::u16string_view text, size_t& cursor) {
+  if (statement.skipTo == kNotScanned) statement.skipTo = FindBlockEnd(text, cursor);
+  cursor = statement.skipTo == kNotFound ? text.size() : statement.skipTo;
   m_loop.counter = 0;
 }
 

@@ -19,7 +19,9 @@
 #include "platform/random.hpp"
 #include "script/dyn/dyn_value_system.hpp"
 #include "script/interpreter/macro_table.hpp"
+#include "script/interpreter/read_statement.hpp"
 #include "script/interpreter/run_budget.hpp"
+#include "script/interpreter/text_cache.hpp"
 
 namespace zy {
 
@@ -44,6 +46,8 @@ class ZyInterpreter {
   bool FillFunctionData(std::u16string_view text, size_t& cursor);
 
   const std::u16string& CurrentName() const { return Frame().name; }
+  // The command map's id of the statement just read (0: not a command name).
+  int CurrentCommandId() const { return Frame().commandId; }
   int ArgCount() const { return Frame().count; }
   std::span<const std::u16string> Args() const {
     return {Frame().slots.data(), static_cast<size_t>(Frame().count)};
@@ -92,17 +96,25 @@ class ZyInterpreter {
   // One run of a text's statements: gives it a fresh loop state and puts the
   // outer run's state back afterwards. An outermost run starts a fresh run
   // budget; nested runs share it. Reading the text is work too: its length
-  // is charged, and each loop pass charges the body it read again.
+  // is charged, and each loop pass charges the body it read again (whether
+  // or not its statements come from the text cache).
   class TextRun {
    public:
     TextRun(ZyInterpreter& interpreter, std::u16string_view text)
-        : m_interpreter(interpreter), m_saved(interpreter.m_loop) {
+        : m_interpreter(interpreter),
+          m_saved(interpreter.m_loop),
+          m_savedCompiled(std::move(interpreter.m_compiled)),
+          m_savedText(interpreter.m_compiledText) {
       m_interpreter.m_loop = {};
+      m_interpreter.m_compiled = m_interpreter.CompiledFor(text);
+      m_interpreter.m_compiledText = text;
       if (m_interpreter.m_runDepth++ == 0) m_interpreter.m_budget.Reset();
       m_interpreter.m_budget.TakeWork(text.size());
     }
     ~TextRun() {
       m_interpreter.m_loop = m_saved;
+      m_interpreter.m_compiled = std::move(m_savedCompiled);
+      m_interpreter.m_compiledText = m_savedText;
       if (--m_interpreter.m_runDepth == 0) m_interpreter.m_unwinding = false;
     }
     TextRun(const TextRun&) = delete;
@@ -111,6 +123,8 @@ class ZyInterpreter {
    private:
     ZyInterpreter& m_interpreter;
     LoopState m_saved;
+    std::shared_ptr<CompiledText> m_savedCompiled;
+    std::u16string_view m_savedText;
   };
   int RunDepth() const { return m_runDepth; }
   // Set when the run depth limit was hit: every run of that chain stops
@@ -128,6 +142,10 @@ class ZyInterpreter {
   bool UseApostrophe() const { return m_useApostrophe; }
   void SetUseApostrophe(bool on) { m_useApostrophe = on; }
 
+  // Statements already read, by text. Texts run through a TextRun use it;
+  // a byte limit of 0 turns it off (every statement is read afresh).
+  TextCache& Texts() { return m_textCache; }
+
   NameIdMap& CommandMap() { return m_commandMap; }
   const NameIdMap& CommandMap() const { return m_commandMap; }
   const NameIdMap& ControlMap() const { return m_controlMap; }
@@ -139,51 +157,58 @@ class ZyInterpreter {
   Clock& InterpreterClock() { return m_clock; }
 
  protected:
-  // Replaces an "&name" argument by the text of its dynamic value.
-  void EvaluateDynamicArgument(std::u16string& slot);
-  // Replaces a "*name" argument by the text of its macro.
-  void EvaluateMacroArgument(std::u16string& slot);
-  // The statement at `cursor` begins with "&".
-  void RunArithmeticStatement(std::u16string_view text, size_t& cursor);
-  // `keyword` was read as a statement name ended by `terminator`.
-  void RunControlKeyword(int keyword, char16_t terminator, std::u16string_view text,
-                         size_t& cursor);
+  // The value of an "&name" token (its dynamic value's text) or a "*name"
+  // token (its macro's text) into `out`; empty, after a log line, when
+  // there is none.
+  void EvaluateInto(const ReadToken& token, std::u16string& out);
   // A "{" or "}" passed over between statements; true when it sent the
   // cursor back to the running loop's `while`.
   bool PassBrace(std::u16string_view text, size_t& cursor);
 
  private:
-  bool ReadArgumentList(std::u16string_view text, size_t& cursor);
+  // The cached form of `text` for a run (null: not cached).
+  std::shared_ptr<CompiledText> CompiledFor(std::u16string_view text);
+  // Reads every statement that follows another in `compiled`'s text.
+  void ReadAhead(CompiledText& compiled);
+  // The statement at `cursor` as read before, or read now (and kept when the
+  // text is cached; else in `fresh`).
+  ReadStatement& StatementAt(std::u16string_view text, size_t cursor, ReadStatement& fresh);
+  // Copies a command's arguments into the slots, evaluating as they go.
+  bool FillArguments(const ReadStatement& statement, std::u16string_view text, size_t& cursor);
   // Once the run budget is spent, the text ends here and the chain unwinds.
   bool StopWhenBudgetSpent(std::u16string_view text, size_t& cursor);
-  bool ReadName(std::u16string_view text, size_t& cursor, char16_t& terminator);
-  void CompleteArgument(bool literal);
-  void SkipRestOfArgumentList(std::u16string_view text, size_t& cursor, int depth, bool in_quote);
 
-  // Control flow (control_flow.cpp, conditions.cpp).
-  using ConditionTokens = std::vector<std::u16string>;
-  // The tokens between the parentheses; the first `evaluate` are evaluated.
-  // A condition of more tokens than an argument list may hold is refused
-  // (logged) before any is evaluated: nullopt, which counts as false.
-  std::optional<ConditionTokens> ReadConditionTokens(std::u16string_view text, size_t& cursor,
-                                                     size_t evaluate = SIZE_MAX);
-  void EvaluateToken(std::u16string& token);
-  bool EvaluateCondition(const ConditionTokens& tokens) const;
+  // Arithmetic (arithmetic.cpp): "&target op operand ... ;".
+  void RunArithmeticStatement(const ReadStatement& statement);
+
+  // Control flow (control_flow.cpp, conditions.cpp). `cursor` is past the
+  // keyword's name.
+  void RunControlKeyword(ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  // Tokens as they run: views of the read text, or of the values that
+  // evaluated tokens took.
+  using ConditionTokens = std::vector<std::u16string_view>;
+  // The condition's tokens; the first `evaluate` are evaluated. A condition
+  // of more tokens than an argument list may hold is refused (logged) before
+  // any is evaluated: null, which counts as false. The tokens stay valid
+  // until the next condition is evaluated.
+  const ConditionTokens* EvaluateConditionTokens(const ConditionRead& condition,
+                                                 size_t evaluate = SIZE_MAX);
+  // `read` gives the ids and numbers of the tokens that were not evaluated.
+  bool EvaluateCondition(const ConditionTokens& tokens, const ConditionRead& read) const;
   // Counts a loop pass against the run budget; false (unwinding) when spent.
   bool TakeLoopPass(std::u16string_view text, size_t& cursor);
-  void RunIf(std::u16string_view text, size_t& cursor);
-  void RunWhile(std::u16string_view text, size_t& cursor);
-  void LeaveLoop(std::u16string_view text, size_t& cursor, const ConditionTokens& tokens);
-  void RunSwitch(std::u16string_view text, size_t& cursor);
-  void RunBreak(std::u16string_view text, size_t& cursor);
-  // Arithmetic (arithmetic.cpp): the tokens after "&" up to ";"; false when
-  // the statement has no ";" or too many tokens.
-  bool ReadArithmeticTokens(std::u16string_view text, size_t& cursor,
-                            std::vector<std::u16string>& tokens);
+  void RunIf(ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  void RunWhile(ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  void LeaveLoop(ReadStatement& statement, std::u16string_view text, size_t& cursor,
+                 const ConditionTokens& tokens);
+  void RunSwitch(const ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  void RunBreak(ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  void PassReservedWord(ReadStatement& statement, std::u16string_view text, size_t& cursor);
 
   struct StatementFrame {
     std::array<std::u16string, kArgSlots> slots;
     int count = 0;
+    int commandId = 0;
     std::u16string name;
   };
   StatementFrame& Frame() { return m_frames[m_depth]; }
@@ -197,6 +222,23 @@ class ZyInterpreter {
   bool m_useApostrophe = false;
   LoopState m_loop;
   RunBudget m_budget;
+  TextCache m_textCache;
+  // The compiled form of the text the current run reads, and the run's own
+  // view of that text: statements come from the cache only for that view.
+  std::shared_ptr<CompiledText> m_compiled;
+  std::u16string_view m_compiledText;
+  // Tokens of the statement running now (no statement runs inside another's
+  // evaluation), kept to save their allocations.
+  struct RunTokens {
+    std::vector<std::u16string_view> views;
+    std::vector<std::u16string> values;  // of the evaluated ones
+  };
+  // Views of `read`; the tokens that evaluate, among the first `evaluate`,
+  // are evaluated into values.
+  const std::vector<std::u16string_view>& Evaluate(const std::vector<ReadToken>& read,
+                                                   size_t evaluate, RunTokens& out);
+  RunTokens m_conditionTokens;
+  RunTokens m_arithmeticTokens;
   int m_runDepth = 0;
   bool m_unwinding = false;
 

@@ -3,17 +3,6 @@
 
 namespace zy {
 
-bool IsBlankChar(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
-
-bool IsStatementSeparator(char16_t c) {
-  switch (c) {
-    case u'(': case u')': case u';': case u'{': case u'}':
-      return true;
-    default:
-      return IsBlankChar(c);
-  }
-}
-
 size_t FindClosingParen(std::u16string_view text, size_t from) {
   int depth = 1;
   for (size_t i = from; i < text.size(); ++i) {

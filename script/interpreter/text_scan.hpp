@@ -11,10 +11,18 @@ namespace zy {
 
 constexpr size_t kNotFound = std::u16string_view::npos;
 
-// Tab, line feed, carriage return, space, "(", ")", ";", "{" and "}".
-bool IsStatementSeparator(char16_t c);
 // Tab, line feed, carriage return and space.
-bool IsBlankChar(char16_t c);
+inline bool IsBlankChar(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+// Tab, line feed, carriage return, space, "(", ")", ";", "{" and "}".
+inline bool IsStatementSeparator(char16_t c) {
+  switch (c) {
+    case u'(': case u')': case u';': case u'{': case u'}':
+      return true;
+    default:
+      return IsBlankChar(c);
+  }
+}
 
 // `from` is just inside a "(": the index of the ")" that closes it.
 size_t FindClosingParen(std::u16string_view text, size_t from);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/text.hpp"
 
@@ -96,6 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase<double>{u".", 0.0}, ConversionCase<double>{u"-", 0.0},
         ConversionCase<double>{u"e5", 0.0}, ConversionCase<double>{u"inf", 0.0},
         ConversionCase<double>{u"nan", 0.0}, ConversionCase<double>{u"0x10", 0.0}));
+
+// Short decimals take a quicker road than the full conversion; both must
+// round alike, to the last bit, and keep the sign of zero.
+TEST(FloatConversionRounding, ShortDecimalsMatchTheCRunTime) {
+  std::mt19937_64 random(20261214);
+  std::vector<std::string> texts = {"0", "-0", "-0.0", "0.1", "0.3", "123456789012345",
+                                    "1234567890123456", "9007199254740993", "0.1234567890123456789012",
+                                    "99999999999999.9", "-7.000000000000001", "00000000000000000001.5"};
+  for (int i = 0; i < 2000; ++i) {
+    const int whole_digits = static_cast<int>(random() % 9);
+    const int fraction_digits = static_cast<int>(random() % 12);
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < whole_digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (fraction_digits > 0) text += '.';
+    for (int d = 0; d < fraction_digits; ++d) text += static_cast<char>('0' + random() % 10);
+    if (whole_digits + fraction_digits > 0) texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double got = ToFloat(std::u16string(text.begin(), text.end()));
+    EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << text;
+  }
+}
 
 }  // namespace
 }  // namespace zy

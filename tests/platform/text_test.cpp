@@ -167,5 +167,19 @@ TEST(TextFormat, FixedIgnoresTheHostLocale) {
   EXPECT_EQ(integer, u"-1234567");
 }
 
+TEST(TextFormat, FormattingIntoAStringMatchesTheReturnedText) {
+  for (long long value : {0LL, 7LL, -7LL, 10LL, -10LL, 2147483647LL, -2147483648LL, LLONG_MAX,
+                          LLONG_MIN}) {
+    std::u16string out = u"leftover text longer than any number";
+    FormatIntInto(value, out);
+    EXPECT_EQ(out, FormatInt(value));
+  }
+  for (unsigned long long value : {0ULL, 9ULL, 4294967295ULL, ULLONG_MAX}) {
+    std::u16string out = u"x";
+    FormatUnsignedInto(value, out);
+    EXPECT_EQ(out, FormatUnsigned(value));
+  }
+}
+
 }  // namespace
 }  // namespace zy

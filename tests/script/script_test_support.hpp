@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log.hpp"
@@ -13,6 +15,17 @@
 #include "script/command_processor.hpp"
 
 namespace zy::testing {
+
+// The script tests run three times (see tests/CMakeLists.txt): with the text
+// cache as the engine has it, with it off (every statement read afresh),
+// and with every text read ahead (every statement runs from the cache).
+// ZY_TEXT_CACHE says which: unset, "off" or "ahead".
+inline void ApplyTextCacheMode(ZyInterpreter& interpreter) {
+  const char* mode = std::getenv("ZY_TEXT_CACHE");
+  if (!mode) return;
+  if (std::string_view(mode) == "off") interpreter.Texts().SetByteLimit(0);
+  if (std::string_view(mode) == "ahead") interpreter.Texts().SetReadAhead(true);
+}
 
 using LogCapture = CapturedLog;
 
@@ -27,6 +40,8 @@ struct RecordedCall {
 // run through the real `Log` handler unless a test installs its own.
 class ProcessorTest : public ::testing::Test {
  protected:
+  ProcessorTest() { ApplyTextCacheMode(processor); }
+
   // Installs a handler on `name` that appends each call to `calls`.
   void Record(std::u16string_view name) {
     processor.RegisterHandler(name, [this](const CommandCall& call) {

@@ -29,9 +29,11 @@ void PrintTo(const Statement& s, std::ostream* os) {
   *os << ")";
 }
 
-// Reads every statement of the text, as the dispatcher does, and keeps the
-// ones that yielded a command.
+// Reads every statement of the text, as the dispatcher does (in a run of
+// the text, so statements come from the text cache when it has them), and
+// keeps the ones that yielded a command.
 std::vector<Statement> ReadAll(ZyInterpreter& interpreter, std::u16string_view text) {
+  const ZyInterpreter::TextRun run(interpreter, text);
   std::vector<Statement> out;
   size_t cursor = 0;
   int guard = 0;
@@ -57,12 +59,16 @@ void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.label; }
 
 class StatementReaderTable : public ::testing::TestWithParam<ReaderCase> {
  protected:
+  StatementReaderTable() { testing::ApplyTextCacheMode(interpreter); }
   LogCapture log;
   ZyInterpreter interpreter;
 };
 
+// The second reading of the same text takes its statements from the cache
+// (unless it is off).
 TEST_P(StatementReaderTable, ReadsExpectedStatements) {
   const ReaderCase& c = GetParam();
+  EXPECT_EQ(ReadAll(interpreter, c.text), c.expected);
   EXPECT_EQ(ReadAll(interpreter, c.text), c.expected);
 }
 
@@ -125,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StatementReaderTest : public ::testing::Test {
  protected:
+  StatementReaderTest() { testing::ApplyTextCacheMode(interpreter); }
   LogCapture log;
   ZyInterpreter interpreter;
 };
