@@ -127,9 +127,7 @@ void FormatDecimalInto(unsigned long long magnitude, bool negative, std::u16stri
     magnitude /= 10;
   } while (magnitude != 0);
   if (negative) *--first = u'-';
-  const size_t length = static_cast<size_t>(last - first);
-  out.resize(length);
-  std::copy(first, last, out.begin());
+  out.assign(first, static_cast<size_t>(last - first));
 }
 
 }  // namespace

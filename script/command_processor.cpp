@@ -131,7 +131,8 @@ void ZyCommandProcessor::DispatchStatement(std::u16string_view text, size_t& cur
     return;
   }
   const CommandCall call(*this, name, Args(),
-                         command->Has(kTakesPayload) ? payload : std::span<const uint8_t>());
+                         command->Has(kTakesPayload) ? payload : std::span<const uint8_t>(),
+                         ArgNumbers());
   const NestedStatements nested(*this);
   command->handler(call);
 }

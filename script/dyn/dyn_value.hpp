@@ -51,6 +51,16 @@ struct DynValue {
   DynMatrix matrix = kIdentityMatrix;  // DYN_MATRIX
   std::vector<uint8_t> binary;         // DYN_BINARY
   std::unique_ptr<CZyDynList> list;    // DYN_TEXTLIST
+
+  // The text of an INT, UINT or ULONG value as last formatted, and the value
+  // it was formatted from: a counter read several times between changes is
+  // formatted once.
+  struct NumberText {
+    std::u16string text;
+    DynType type = DYN_STRING;  // DYN_STRING: nothing formatted yet
+    uint32_t bits = 0;
+  };
+  mutable NumberText numberText;
 };
 
 }  // namespace zy

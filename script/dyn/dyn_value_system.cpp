@@ -147,11 +147,31 @@ DynValue* DynValueSystem::GetByUid(int32_t uid) {
   return it == m_byUid.end() ? nullptr : it->second;
 }
 
+namespace {
+
+const std::u16string& NumberTextOf(const DynValue& value) {
+  DynValue::NumberText& memo = value.numberText;
+  const bool is_int = value.type == DYN_INT;
+  const uint32_t bits = is_int ? static_cast<uint32_t>(value.intValue) : value.uintValue;
+  if (memo.type != value.type || memo.bits != bits) {
+    if (is_int) {
+      FormatIntInto(value.intValue, memo.text);
+    } else {
+      FormatUnsignedInto(value.uintValue, memo.text);
+    }
+    memo.type = value.type;
+    memo.bits = bits;
+  }
+  return memo.text;
+}
+
+}  // namespace
+
 bool DynValueSystem::PlainText(const DynValue& value, std::u16string& text) {
   switch (value.type) {
-    case DYN_INT: FormatIntInto(value.intValue, text); return true;
+    case DYN_INT:
     case DYN_UINT:
-    case DYN_ULONG: FormatUnsignedInto(value.uintValue, text); return true;
+    case DYN_ULONG: text = NumberTextOf(value); return true;
     case DYN_FLOAT: text = FormatFixed(value.floatValue, 6); return true;
     case DYN_STRING: text = value.text; return true;
     case DYN_MATRIX: text = MatrixToText(value.matrix); return true;
@@ -159,8 +179,17 @@ bool DynValueSystem::PlainText(const DynValue& value, std::u16string& text) {
   }
 }
 
+KnownNumber DynValueSystem::PlainNumber(const DynValue& value) {
+  switch (value.type) {
+    case DYN_INT: return KnownNumber::OfInt(value.intValue);
+    case DYN_UINT:
+    case DYN_ULONG: return KnownNumber::OfUnsigned(value.uintValue);
+    default: return {};
+  }
+}
+
 DynRead DynValueSystem::GetValue(std::u16string_view name_and_sub, std::u16string& text,
-                                 DynValueHint* hint) {
+                                 DynValueHint* hint, KnownNumber* number) {
   std::u16string_view name, sub;
   SplitSub(name_and_sub, name, sub);
   DynValue* value = hint ? GetByName(name, *hint) : GetByName(name);
@@ -175,6 +204,7 @@ DynRead DynValueSystem::GetValue(std::u16string_view name_and_sub, std::u16strin
     text.clear();
     return DynRead::kFailed;
   }
+  if (read == DynRead::kDone && number && sub.empty()) *number = PlainNumber(*value);
   return read;
 }
 

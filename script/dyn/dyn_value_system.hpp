@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/known_number.hpp"
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "script/dyn/dyn_value.hpp"
@@ -63,9 +64,10 @@ class DynValueSystem {
   DynValue* GetByUid(int32_t uid);
   size_t Count() const { return m_byName.size(); }
 
-  // The text of "name" or "name.SubFunction(args)".
+  // The text of "name" or "name.SubFunction(args)". With `number`, a plain
+  // INT, UINT or ULONG value also gives the numbers its text converts to.
   DynRead GetValue(std::u16string_view name_and_sub, std::u16string& text,
-                   DynValueHint* hint = nullptr);
+                   DynValueHint* hint = nullptr, KnownNumber* number = nullptr);
   // Sets from text, converting to the value's type; a sub-function after a
   // dot sets through it. False when the value is missing or refuses.
   bool SetValue(std::u16string_view name_and_sub, std::u16string_view text);
@@ -115,6 +117,7 @@ class DynValueSystem {
 
   // Plain text form of a value; false for types without one.
   static bool PlainText(const DynValue& value, std::u16string& text);
+  static KnownNumber PlainNumber(const DynValue& value);
 
  private:
   // Sub-function reading and setting by type.

@@ -4,11 +4,13 @@
 
 namespace zy {
 
-void ZyInterpreter::EvaluateInto(const ReadToken& token, std::u16string& out) {
+void ZyInterpreter::EvaluateInto(const ReadToken& token, std::u16string& out,
+                                 KnownNumber* number) {
   const std::u16string_view name = std::u16string_view(token.text).substr(1);
   out.clear();
+  if (number) *number = {};
   if (token.text[0] == u'&') {
-    switch (m_dynValueSystem.GetValue(name, out, &token.hint)) {
+    switch (m_dynValueSystem.GetValue(name, out, &token.hint, number)) {
       case DynRead::kDone: return;
       case DynRead::kNotFound: LogLinePair(u"Could not find global value", token.text); break;
       case DynRead::kNoTextForm: LogLinePair(u"Invalid type for global value", token.text); break;

@@ -47,9 +47,16 @@ float Minus(float a, float b) { return a - b; }
 float Times(float a, float b) { return a * b; }
 float Over(float a, float b) { return a / b; }
 
-int32_t Operand(std::u16string_view text, int32_t) { return ToInt(text); }
-uint32_t Operand(std::u16string_view text, uint32_t) { return ToUnsigned(text); }
-float Operand(std::u16string_view text, float) { return static_cast<float>(ToFloat(text)); }
+// An operand that was a number before it was text is taken as that number.
+int32_t Operand(std::u16string_view text, const KnownNumber& known, int32_t) {
+  return known.Has(KnownNumber::kInt) ? known.asInt : ToInt(text);
+}
+uint32_t Operand(std::u16string_view text, const KnownNumber& known, uint32_t) {
+  return known.Has(KnownNumber::kUnsigned) ? known.asUnsigned : ToUnsigned(text);
+}
+float Operand(std::u16string_view text, const KnownNumber& known, float) {
+  return static_cast<float>(known.Has(KnownNumber::kFloat) ? known.asFloat : ToFloat(text));
+}
 
 // One operator on a number. Division refuses a zero operand of the
 // target's own type, so a FLOAT may be divided by 0.5.
@@ -58,8 +65,9 @@ float Operand(std::u16string_view text, float) { return static_cast<float>(ToFlo
 using Refusal = std::optional<std::u16string_view>;
 
 template <typename T>
-Refusal ApplyNumber(int op, std::u16string_view operand_text, T start, T& result) {
-  const T operand = Operand(operand_text, T{});
+Refusal ApplyNumber(int op, std::u16string_view operand_text, const KnownNumber& known, T start,
+                   T& result) {
+  const T operand = Operand(operand_text, known, T{});
   switch (op) {
     case kOpAssign: result = operand; break;
     case kOpAdd: result = Plus(result, operand); break;
@@ -109,9 +117,12 @@ std::u16string Joined(const Tokens& tokens) {
 // Runs the operators after the target; false (after logging why) when the
 // statement stops and nothing may be stored.
 // `read` holds the ids of the operator tokens that were not evaluated.
+// `numbers` holds the numbers of the evaluated tokens (where known).
 template <typename T, typename Apply>
 bool RunOperators(const Tokens& tokens, const std::vector<ReadToken>& read,
-                  const NameIdMap& operators, const T& start, T& result, Apply apply) {
+                  const std::vector<KnownNumber>& numbers, const NameIdMap& operators,
+                  const T& start, T& result, Apply apply) {
+  static const KnownNumber kNone;
   for (size_t i = 1; i < tokens.size();) {
     const int op = read[i].constant ? read[i].id : operators.LookupId(tokens[i]);
     if (op == 0) {
@@ -119,10 +130,11 @@ bool RunOperators(const Tokens& tokens, const std::vector<ReadToken>& read,
       return false;
     }
     const bool takes_operand = op != kOpIncrement && op != kOpDecrement;
-    const std::u16string_view operand =
-        takes_operand && i + 1 < tokens.size() ? tokens[i + 1] : std::u16string_view();
+    const bool has_operand = takes_operand && i + 1 < tokens.size();
+    const std::u16string_view operand = has_operand ? tokens[i + 1] : std::u16string_view();
+    const KnownNumber& known = has_operand ? numbers[i + 1] : kNone;
     i += takes_operand ? 2 : 1;
-    if (const Refusal refusal = apply(op, operand, start, result)) {
+    if (const Refusal refusal = apply(op, operand, known, start, result)) {
       if (!refusal->empty()) LogLinePair(*refusal, Joined(tokens));
       return false;
     }
@@ -132,31 +144,32 @@ bool RunOperators(const Tokens& tokens, const std::vector<ReadToken>& read,
 
 template <typename T>
 void RunOnNumber(const Tokens& tokens, const std::vector<ReadToken>& read,
-                 const NameIdMap& operators, T& stored) {
+                 const std::vector<KnownNumber>& numbers, const NameIdMap& operators,
+                 T& stored) {
   T result{};
-  const auto apply = [](int op, std::u16string_view operand, T start, T& r) {
-    return ApplyNumber(op, operand, start, r);
-  };
-  if (RunOperators(tokens, read, operators, stored, result, apply)) stored = result;
+  const auto apply = [](int op, std::u16string_view operand, const KnownNumber& known, T start,
+                        T& r) { return ApplyNumber(op, operand, known, start, r); };
+  if (RunOperators(tokens, read, numbers, operators, stored, result, apply)) stored = result;
 }
 
 void RunOnText(const Tokens& tokens, const std::vector<ReadToken>& read,
-               const NameIdMap& operators, std::u16string& stored, RunBudget& budget) {
+               const std::vector<KnownNumber>& numbers, const NameIdMap& operators,
+               std::u16string& stored, RunBudget& budget) {
   std::u16string result;
-  const auto apply = [&tokens](int op, std::u16string_view operand, const std::u16string& start,
-                               std::u16string& r) {
+  const auto apply = [&tokens](int op, std::u16string_view operand, const KnownNumber&,
+                               const std::u16string& start, std::u16string& r) {
     return ApplyText(tokens[0], op, operand, start, r);
   };
-  if (!RunOperators(tokens, read, operators, stored, result, apply)) return;
+  if (!RunOperators(tokens, read, numbers, operators, stored, result, apply)) return;
   if (budget.TakeWork(result.size())) stored = std::move(result);
 }
 
 }  // namespace
 
-void ZyInterpreter::RunArithmeticStatement(const ReadStatement& statement) {
+void ZyInterpreter::RunArithmeticStatement(const ReadStatement& statement, bool kept) {
   // The tokens after the target are evaluated as they were read, up to the
   // token limit (which is logged once it is met).
-  const Tokens& tokens = Evaluate(statement.tokens, SIZE_MAX, m_arithmeticTokens);
+  const Tokens& tokens = Evaluate(statement.tokens, SIZE_MAX, m_arithmeticTokens, kept);
   if (statement.listEnd == ListEnd::kOverLimit) {
     LogLineNumber(u"Max parameter Limit reached", static_cast<long long>(tokens.size()));
     return;
@@ -169,12 +182,17 @@ void ZyInterpreter::RunArithmeticStatement(const ReadStatement& statement) {
     LogLinePair(u"FillFunctionData type 1 Dyn::GetByName cannot find id:", tokens[0]);
     return;
   }
+  const std::vector<KnownNumber>& numbers = m_arithmeticTokens.numbers;
   switch (target->type) {
-    case DYN_INT: RunOnNumber(tokens, read, m_operatorMap, target->intValue); return;
+    case DYN_INT: RunOnNumber(tokens, read, numbers, m_operatorMap, target->intValue); return;
     case DYN_UINT:
-    case DYN_ULONG: RunOnNumber(tokens, read, m_operatorMap, target->uintValue); return;
-    case DYN_FLOAT: RunOnNumber(tokens, read, m_operatorMap, target->floatValue); return;
-    case DYN_STRING: RunOnText(tokens, read, m_operatorMap, target->text, m_budget); return;
+    case DYN_ULONG:
+      RunOnNumber(tokens, read, numbers, m_operatorMap, target->uintValue);
+      return;
+    case DYN_FLOAT: RunOnNumber(tokens, read, numbers, m_operatorMap, target->floatValue); return;
+    case DYN_STRING:
+      RunOnText(tokens, read, numbers, m_operatorMap, target->text, m_budget);
+      return;
     default:
       LogLinePair(u"FillFunctionData arithmatic logic not supported:", tokens[0]);
   }

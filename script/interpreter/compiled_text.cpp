@@ -13,14 +13,16 @@ ReadStatement& CompiledText::Keep(size_t position, ReadStatement&& statement) {
   m_bytes += added;
   if (m_accountTo) *m_accountTo += added;
   if (ReadStatement* kept = Find(position)) {
-    // Read again under the other apostrophe rule: the old reading goes; its
-    // bytes stay counted until the text leaves the cache.
+    // Read again under the other apostrophe rule: the old reading goes.
+    const size_t dropped = kept->Bytes();
+    m_bytes -= dropped;
+    if (m_accountTo) *m_accountTo -= dropped;
     *kept = std::move(statement);
     return *kept;
   }
-  m_statements.push_back(std::move(statement));
+  m_statements.push_back(std::make_unique<ReadStatement>(std::move(statement)));
   m_slotAt[position] = static_cast<uint32_t>(m_statements.size());
-  return m_statements.back();
+  return *m_statements.back();
 }
 
 }  // namespace zy

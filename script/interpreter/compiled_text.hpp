@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +25,7 @@ class CompiledText {
   // The statement read at `position`, or null.
   ReadStatement* Find(size_t position) {
     const uint32_t slot = position < m_slotAt.size() ? m_slotAt[position] : 0;
-    return slot == 0 ? nullptr : &m_statements[slot - 1];
+    return slot == 0 ? nullptr : m_statements[slot - 1].get();
   }
   // Keeps `statement` as the one read at `position`; the kept copy.
   ReadStatement& Keep(size_t position, ReadStatement&& statement);
@@ -39,7 +39,7 @@ class CompiledText {
   std::u16string m_text;
   // Per position of the text: 1 + the index of the statement read there, or 0.
   std::vector<uint32_t> m_slotAt;
-  std::deque<ReadStatement> m_statements;  // a deque: kept statements never move
+  std::vector<std::unique_ptr<ReadStatement>> m_statements;  // kept statements never move
   size_t m_bytes;
   size_t* m_accountTo = nullptr;
 };

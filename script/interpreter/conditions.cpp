@@ -11,12 +11,17 @@
 namespace zy {
 namespace {
 
-// One side of a comparison: its evaluated text, and the read token it came
-// from, which already holds the number of a token that was not evaluated.
+// One side of a comparison: its evaluated text, the read token it came
+// from, which already holds the number of a token that was not evaluated,
+// and the numbers an evaluated token's value gave.
 struct Side {
   std::u16string_view text;
   const ReadToken& read;
-  double Number() const { return read.constant ? read.number : ToFloat(text); }
+  const KnownNumber& evaluated;
+  double Number() const {
+    if (read.constant) return read.number;
+    return evaluated.Has(KnownNumber::kFloat) ? evaluated.asFloat : ToFloat(text);
+  }
 };
 
 // The triple's result, or nothing for an operator that is not a comparison.
@@ -49,15 +54,19 @@ const ZyInterpreter::ConditionTokens* ZyInterpreter::EvaluateConditionTokens(
 // as they are (they were read as constant); others are evaluated like
 // arguments.
 const std::vector<std::u16string_view>& ZyInterpreter::Evaluate(
-    const std::vector<ReadToken>& read, size_t evaluate, RunTokens& out) {
+    const std::vector<ReadToken>& read, size_t evaluate, RunTokens& out, bool kept) {
   const size_t count = read.size();
   if (out.views.size() != count) out.views.resize(count);
-  if (out.values.size() < count) out.values.resize(count);
+  if (out.values.size() < count) {
+    out.values.resize(count);
+    out.numbers.resize(count);
+  }
   for (size_t i = 0; i < count; ++i) {
     if (read[i].constant || i >= evaluate) {
       out.views[i] = read[i].text;
+      out.numbers[i] = kept && read[i].constant ? read[i].ConstantNumbers() : KnownNumber{};
     } else {
-      EvaluateInto(read[i], out.values[i]);
+      EvaluateInto(read[i], out.values[i], &out.numbers[i]);
       out.views[i] = out.values[i];
     }
   }
@@ -66,6 +75,7 @@ const std::vector<std::u16string_view>& ZyInterpreter::Evaluate(
 
 bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens,
                                       const ConditionRead& read) const {
+  const std::vector<KnownNumber>& numbers = m_conditionTokens.numbers;
   bool result = true;
   size_t i = 0;
   while (tokens.size() - i >= 3) {
@@ -75,7 +85,8 @@ bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens,
     const ReadToken& read_op = read.tokens[i + 1];
     const int op_id = read_op.constant ? read_op.id : m_controlMap.LookupId(op);
     if (const auto triple =
-            Compare(op_id, Side{left, read.tokens[i]}, Side{right, read.tokens[i + 2]})) {
+            Compare(op_id, Side{left, read.tokens[i], numbers[i]},
+                    Side{right, read.tokens[i + 2], numbers[i + 2]})) {
       result = *triple;
     } else {
       LogLinePair(u"Unknown compare parameter",

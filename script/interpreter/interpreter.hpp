@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +53,10 @@ class ZyInterpreter {
     return {Frame().slots.data(), static_cast<size_t>(Frame().count)};
   }
   const std::u16string& Arg(int index) const { return Frame().slots[index]; }
+  // The numbers of the arguments, where known without reading their text.
+  std::span<const KnownNumber> ArgNumbers() const {
+    return {Frame().numbers.data(), static_cast<size_t>(Frame().count)};
+  }
 
   // While a handler runs, statements it runs in turn (a macro, a script)
   // read into a fresh set of slots, so the handler's own arguments stay
@@ -62,7 +66,7 @@ class ZyInterpreter {
     explicit NestedStatements(ZyInterpreter& interpreter) : m_interpreter(interpreter) {
       m_interpreter.EnterNested();
     }
-    ~NestedStatements() { --m_interpreter.m_depth; }
+    ~NestedStatements() { m_interpreter.LeaveNested(); }
     NestedStatements(const NestedStatements&) = delete;
     NestedStatements& operator=(const NestedStatements&) = delete;
 
@@ -159,8 +163,9 @@ class ZyInterpreter {
  protected:
   // The value of an "&name" token (its dynamic value's text) or a "*name"
   // token (its macro's text) into `out`; empty, after a log line, when
-  // there is none.
-  void EvaluateInto(const ReadToken& token, std::u16string& out);
+  // there is none. With `number`, also the numbers that text converts to
+  // when they come from the value itself (else none are known).
+  void EvaluateInto(const ReadToken& token, std::u16string& out, KnownNumber* number = nullptr);
   // A "{" or "}" passed over between statements; true when it sent the
   // cursor back to the running loop's `while`.
   bool PassBrace(std::u16string_view text, size_t& cursor);
@@ -171,15 +176,19 @@ class ZyInterpreter {
   // Reads every statement that follows another in `compiled`'s text.
   void ReadAhead(CompiledText& compiled);
   // The statement at `cursor` as read before, or read now (and kept when the
-  // text is cached; else in `fresh`).
-  ReadStatement& StatementAt(std::u16string_view text, size_t cursor, ReadStatement& fresh);
+  // text is cached; else in `fresh`). `kept`: it is in the cache.
+  ReadStatement& StatementAt(std::u16string_view text, size_t cursor, ReadStatement& fresh,
+                             bool& kept);
   // Copies a command's arguments into the slots, evaluating as they go.
-  bool FillArguments(const ReadStatement& statement, std::u16string_view text, size_t& cursor);
+  // A kept statement's constant arguments also give their numbers.
+  bool FillArguments(const ReadStatement& statement, bool kept, std::u16string_view text,
+                     size_t& cursor);
   // Once the run budget is spent, the text ends here and the chain unwinds.
   bool StopWhenBudgetSpent(std::u16string_view text, size_t& cursor);
 
   // Arithmetic (arithmetic.cpp): "&target op operand ... ;".
-  void RunArithmeticStatement(const ReadStatement& statement);
+  // `kept`: the statement is in the cache.
+  void RunArithmeticStatement(const ReadStatement& statement, bool kept);
 
   // Control flow (control_flow.cpp, conditions.cpp). `cursor` is past the
   // keyword's name.
@@ -207,18 +216,24 @@ class ZyInterpreter {
 
   struct StatementFrame {
     std::array<std::u16string, kArgSlots> slots;
+    std::array<KnownNumber, kArgSlots> numbers;
+    ReadStatement fresh;  // a statement read here and not kept in the cache
     int count = 0;
     int commandId = 0;
     std::u16string name;
   };
-  StatementFrame& Frame() { return m_frames[m_depth]; }
-  const StatementFrame& Frame() const { return m_frames[m_depth]; }
+  StatementFrame& Frame() { return *m_frame; }
+  const StatementFrame& Frame() const { return *m_frame; }
   void EnterNested() {
-    if (++m_depth == m_frames.size()) m_frames.emplace_back();
+    if (++m_depth == m_frames.size()) m_frames.push_back(std::make_unique<StatementFrame>());
+    m_frame = m_frames[m_depth].get();
   }
+  void LeaveNested() { m_frame = m_frames[--m_depth].get(); }
 
-  std::deque<StatementFrame> m_frames{1};  // deque: frames never move
+  // One frame per nesting depth, made when first needed; frames never move.
+  std::vector<std::unique_ptr<StatementFrame>> m_frames;
   size_t m_depth = 0;
+  StatementFrame* m_frame = nullptr;  // m_frames[m_depth]
   bool m_useApostrophe = false;
   LoopState m_loop;
   RunBudget m_budget;
@@ -232,11 +247,14 @@ class ZyInterpreter {
   struct RunTokens {
     std::vector<std::u16string_view> views;
     std::vector<std::u16string> values;  // of the evaluated ones
+    std::vector<KnownNumber> numbers;    // of the evaluated ones
   };
   // Views of `read`; the tokens that evaluate, among the first `evaluate`,
-  // are evaluated into values.
+  // are evaluated into values. `kept`: `read` is in the cache, and its
+  // constant tokens give their numbers too.
   const std::vector<std::u16string_view>& Evaluate(const std::vector<ReadToken>& read,
-                                                   size_t evaluate, RunTokens& out);
+                                                   size_t evaluate, RunTokens& out,
+                                                   bool kept = false);
   RunTokens m_conditionTokens;
   RunTokens m_arithmeticTokens;
   int m_runDepth = 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/known_number.hpp"
 #include "script/dyn/dyn_value_system.hpp"
 
 namespace zy {
@@ -43,6 +44,13 @@ struct ReadToken {
   double number = 0.0;
   // "&" tokens: the value last found by the name.
   mutable DynValueHint hint;
+  // Constant tokens of kept statements: their numbers, converted on first use.
+  mutable KnownNumber numbers;
+
+  const KnownNumber& ConstantNumbers() const {
+    if (numbers.known == 0) numbers = KnownNumber::OfText(text);
+    return numbers;
+  }
 };
 
 // The tokens between a condition's parentheses, and the position after ")".

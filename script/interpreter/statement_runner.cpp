@@ -12,6 +12,8 @@ namespace zy {
 
 ZyInterpreter::ZyInterpreter(Clock& clock)
     : m_clock(clock), m_random(clock.NowMs()), m_dynValueSystem(clock, m_random) {
+  m_frames.push_back(std::make_unique<StatementFrame>());
+  m_frame = m_frames.front().get();
   m_controlMap.RegisterAll(ControlKeywordEntries());
   m_operatorMap.RegisterAll(OperatorEntries());
   for (int i = 1; i <= kPassValues; ++i) m_dynValueSystem.AddString(u"ZY_PASS" + FormatInt(i), u"");
@@ -33,15 +35,15 @@ bool ZyInterpreter::FillFunctionData(std::u16string_view text, size_t& cursor) {
   }
   if (cursor >= text.size()) return false;
 
-  ReadStatement fresh;
-  ReadStatement& statement = StatementAt(text, cursor, fresh);
+  bool kept = false;
+  ReadStatement& statement = StatementAt(text, cursor, frame.fresh, kept);
   cursor = statement.end;
   if (statement.named) frame.name = statement.name;
   switch (statement.kind) {
     case StatementKind::kNothing: return false;
-    case StatementKind::kArithmetic: RunArithmeticStatement(statement); return false;
+    case StatementKind::kArithmetic: RunArithmeticStatement(statement, kept); return false;
     case StatementKind::kControl: RunControlKeyword(statement, text, cursor); return false;
-    case StatementKind::kCommand: return FillArguments(statement, text, cursor);
+    case StatementKind::kCommand: return FillArguments(statement, kept, text, cursor);
   }
   return false;
 }
@@ -71,39 +73,42 @@ void ZyInterpreter::ReadAhead(CompiledText& compiled) {
 }
 
 ReadStatement& ZyInterpreter::StatementAt(std::u16string_view text, size_t cursor,
-                                          ReadStatement& fresh) {
-  const ReadRules rules{m_useApostrophe, m_controlMap, m_operatorMap, m_commandMap};
+                                          ReadStatement& fresh, bool& kept) {
   // Only the run's own text: a view of another text at the same position
   // would find statements that are not its own.
   const bool cached = m_compiled && text.data() == m_compiledText.data() &&
                       text.size() == m_compiledText.size();
-  if (!cached) {
-    ReadStatementAt(text, cursor, rules, fresh);
-    return fresh;
+  if (cached) {
+    if (ReadStatement* found = m_compiled->Find(cursor);
+        found && found->useApostrophe == m_useApostrophe) {
+      kept = true;
+      return *found;
+    }
   }
-  if (ReadStatement* kept = m_compiled->Find(cursor);
-      kept && kept->useApostrophe == m_useApostrophe) {
-    return *kept;
-  }
+  const ReadRules rules{m_useApostrophe, m_controlMap, m_operatorMap, m_commandMap};
   ReadStatementAt(text, cursor, rules, fresh);
+  if (!cached) return fresh;
   if (!m_textCache.MayGrow(*m_compiled)) return fresh;
-  ReadStatement& kept = m_compiled->Keep(cursor, std::move(fresh));
+  ReadStatement& keeping = m_compiled->Keep(cursor, std::move(fresh));
   m_textCache.Trim();
-  return kept;
+  kept = true;
+  return keeping;
 }
 
-bool ZyInterpreter::FillArguments(const ReadStatement& statement, std::u16string_view text,
-                                  size_t& cursor) {
+bool ZyInterpreter::FillArguments(const ReadStatement& statement, bool kept,
+                                  std::u16string_view text, size_t& cursor) {
   StatementFrame& frame = Frame();  // frames never move
   frame.commandId = statement.commandMap == &m_commandMap ? statement.commandId
                                                           : m_commandMap.LookupId(statement.name);
   // Each argument is evaluated as it is completed, in order.
   for (const ReadToken& token : statement.tokens) {
-    std::u16string& slot = frame.slots[frame.count++];
+    const int index = frame.count++;
+    std::u16string& slot = frame.slots[index];
     if (token.constant) {
       slot = token.text;
+      frame.numbers[index] = kept ? token.ConstantNumbers() : KnownNumber{};
     } else {
-      EvaluateInto(token, slot);
+      EvaluateInto(token, slot, &frame.numbers[index]);
     }
   }
   frame.slots[frame.count].clear();  // the slot after the last reads empty
