@@ -8,13 +8,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"
 jobs="$(nproc)"
+# A clean build compiles sources in batches of eight (one compiler run each):
+# most of a compile is the shared headers.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
 # Only the fuzz targets are built in their folder; crash inputs land there.
 run_fuzz_smoke() {
   local dir="$root/build-fuzz"
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DZY_FUZZ=ON -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF "${unity[@]}" \
+    >/dev/null
   cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records \
     zy_fuzz_texture zy_fuzz_client_datagram zy_fuzz_binary_readers zy_fuzz_visual_file \
     zy_fuzz_server_datagram zy_fuzz_script_text zy_fuzz_server_script zy_fuzz_seeds
@@ -88,14 +92,14 @@ bash "$root/tools/check-layers.sh" "$root"
 
 stage "build (RelWithDebInfo)"
 # Tests and benchmarks on explicitly: the demo command builds this folder without them.
-"$root/tools/build.sh" build -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=ON
+"$root/tools/build.sh" build -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=ON "${unity[@]}"
 stage "tests"
 run_suite build
 
 stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # -O1 with light debug info: what sanitizer reports need, and a quicker build.
 "$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "${unity[@]}"
 stage "tests (sanitizers)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"

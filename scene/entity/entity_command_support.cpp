@@ -60,4 +60,10 @@ void RegisterEntityCommands(ZyCommandProcessor& commands, EntityCommandContext c
   RegisterEntityLightCommands(commands, shared);
 }
 
+DynValueSystem& CommandValues(const CommandCall& call) { return call.Processor().DynValues(); }
+
+std::u16string CommandMessage(const CommandCall& call, std::u16string_view text) {
+  return std::u16string(call.Name()) + u" " + std::u16string(text);
+}
+
 }  // namespace zy

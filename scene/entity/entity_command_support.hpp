@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "scene/entity/entity_commands.hpp"
@@ -26,6 +27,11 @@ ZyEntity* EntityArg(const EntityCommandContext& context, const CommandCall& call
 // text is not an unsigned number and "<missing>:<text>" when no entity has it.
 ZyEntity* PuidEntityArg(const EntityCommandContext& context, const CommandCall& call, int index,
                         std::u16string_view bad, std::u16string_view missing);
+
+// The dynamic values of the interpreter running the command.
+DynValueSystem& CommandValues(const CommandCall& call);
+// "<command name> <text>", the form of the commands' own log lines.
+std::u16string CommandMessage(const CommandCall& call, std::u16string_view text);
 
 // A MATRIX value takes the matrix; any other type its matrix text.
 bool SetDynMatrix(DynValueSystem& values, std::u16string_view name, const Matrix4& matrix);

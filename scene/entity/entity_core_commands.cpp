@@ -12,8 +12,6 @@
 namespace zy {
 namespace {
 
-DynValueSystem& Values(const CommandCall& call) { return call.Processor().DynValues(); }
-
 // name [, puid [, task script [, task name]]]
 void CreateEntity(const EntityCommandContext& context, const CommandCall& call) {
   if (call.Count() > 4) {
@@ -62,7 +60,7 @@ void SetEntityPosition(const EntityCommandContext& context, const CommandCall& c
   ZyEntity* entity = EntityArg(context, call, 0,
                                u"ProcessPendingCommands-CMD_SetEntityPosition cannot find entity");
   if (!entity) return;
-  const DynValue* value = Values(call).GetByName(call.Arg(1));
+  const DynValue* value = CommandValues(call).GetByName(call.Arg(1));
   const Vector3 position =
       value ? Vector3{value->vector.x, value->vector.y, value->vector.z} : Vector3{};
   if (!value || value->type != DYN_VECTOR || !IsFinite(position)) {
@@ -93,13 +91,13 @@ void SetEntityMatrixByPUID(const EntityCommandContext& context, const CommandCal
   ZyEntity* entity = PuidEntityArg(context, call, 0, u"SetEntityMatrixByPUID conversion to ULONG failed",
                                    u"SetEntityMatrixByPUID cannot find puid");
   if (!entity) return;
-  const DynValue* value = Values(call).GetByName(call.Arg(1));
+  const DynValue* value = CommandValues(call).GetByName(call.Arg(1));
   if (!value || value->type != DYN_MATRIX || !IsFiniteMatrix(value->matrix)) {
     LogLinePair(u"SetEntityMatrixByPUID invalid type request", call.Arg(1));
     return;
   }
   entity->SetMatrixAndResetMotion(value->matrix);
-  if (call.Count() >= 3 && !Values(call).SetFromInt(call.Arg(2), 1)) {
+  if (call.Count() >= 3 && !CommandValues(call).SetFromInt(call.Arg(2), 1)) {
     LogLinePair(u"SetEntityMatrixByPUID setvalue cannot find id", call.Arg(2));
   }
 }
@@ -107,7 +105,7 @@ void SetEntityMatrixByPUID(const EntityCommandContext& context, const CommandCal
 void EntityMatrixToDyn(const EntityCommandContext& context, const CommandCall& call) {
   if (!call.RequireArgs(2)) return;
   ZyEntity* entity = EntityArg(context, call, 0, u"EntityMatrixToDyn cannot find entity");
-  if (entity && !SetDynMatrix(Values(call), call.Arg(1), entity->Matrix())) {
+  if (entity && !SetDynMatrix(CommandValues(call), call.Arg(1), entity->Matrix())) {
     LogLinePair(u"EntityMatrixToDyn setvalue cannot find id", call.Arg(1));
   }
 }
@@ -118,13 +116,13 @@ void SetEntityPosToDyn(const EntityCommandContext& context, const CommandCall& c
   ZyEntity* entity = EntityArg(context, call, 0, u"SetEntityPosToDyn cannot find entity");
   if (!entity) return;
   const Vector3 p = entity->Position();
-  DynValue* value = Values(call).GetByName(call.Arg(1));
+  DynValue* value = CommandValues(call).GetByName(call.Arg(1));
   bool set = false;
   if (value && value->type == DYN_VECTOR) {
     value->vector = {p.x, p.y, p.z};
     set = true;
   } else if (value) {
-    set = Values(call).SetValue(call.Arg(1), FormatDouble("%f", p.x) + u"," +
+    set = CommandValues(call).SetValue(call.Arg(1), FormatDouble("%f", p.x) + u"," +
                                                  FormatDouble("%f", p.y) + u"," +
                                                  FormatDouble("%f", p.z));
   }

@@ -11,7 +11,6 @@
 namespace zy {
 namespace {
 
-DynValueSystem& Values(const CommandCall& call) { return call.Processor().DynValues(); }
 
 // A puid that is not a number finds no entity: the operation reports code 2.
 ZyEntity* ByPuid(const EntityCommandContext& context, const CommandCall& call) {
@@ -59,7 +58,7 @@ void GetEntityProperty(const EntityCommandContext& context, const CommandCall& c
                 FormatInt(code));
     return;
   }
-  if (!Values(call).SetValue(call.Arg(2), value)) {
+  if (!CommandValues(call).SetValue(call.Arg(2), value)) {
     LogLinePair(u"GetProperty setvalue cannot find id", call.Arg(2));
   }
 }
@@ -70,7 +69,7 @@ void GetEntityPropertyPuid(const EntityCommandContext& context, const CommandCal
   std::u16string value;
   const int code = context.entities->GetProperty(ByPuid(context, call), call.Arg(1), value);
   const bool with_flag = call.Count() >= 4;
-  if (with_flag && !Values(call).SetFromInt(call.Arg(3), code == kPropertyDone ? 1 : 0)) {
+  if (with_flag && !CommandValues(call).SetFromInt(call.Arg(3), code == kPropertyDone ? 1 : 0)) {
     LogLinePair(u"GetEntityPropertyPuid setvalue cannot find id", call.Arg(3));
   }
   if (code != kPropertyDone) {
@@ -79,7 +78,7 @@ void GetEntityPropertyPuid(const EntityCommandContext& context, const CommandCal
     }
     return;
   }
-  if (!Values(call).SetValue(call.Arg(2), value)) {
+  if (!CommandValues(call).SetValue(call.Arg(2), value)) {
     LogLinePair(u"GetEntityPropertyPuid setvalue cannot find id", call.Arg(2));
   }
 }
@@ -92,7 +91,7 @@ void DoesPuidExist(const EntityCommandContext& context, const CommandCall& call)
     return;
   }
   const bool exists = context.entities->FindByPuid(*puid) != nullptr;
-  if (!Values(call).SetFromInt(call.Arg(1), exists ? 1 : 0)) {
+  if (!CommandValues(call).SetFromInt(call.Arg(1), exists ? 1 : 0)) {
     LogLinePair(u"DoesPuidExist setvalue cannot find id", call.Arg(1));
   }
 }
@@ -125,7 +124,7 @@ void EntityPuidsToDyn(const EntityCommandContext& context, const CommandCall& ca
   std::u16string text;
   context.entities->ForEachOfType(ZyEntity::kDefaultType,
                                   [&](const ZyEntity& entity) { AppendFields(entity, call, text); });
-  if (!Values(call).SetValue(call.Arg(1), text)) {
+  if (!CommandValues(call).SetValue(call.Arg(1), text)) {
     LogLinePair(u"EntityPuidsToDyn setvalue cannot find id", call.Arg(1));
   }
 }

@@ -14,25 +14,22 @@ namespace {
 
 constexpr std::u16string_view kCamera = u"CAMERA";
 
-std::u16string Message(const CommandCall& call, std::u16string_view text) {
-  return std::u16string(call.Name()) + u" " + std::u16string(text);
-}
 
 // entity, visual [, CAMERA]  or  entity, visual, parent visual, node [, CAMERA];
 // the entity has been found from argument 0.
 void BindTo(const EntityCommandContext& context, const CommandCall& call, ZyEntity& entity) {
   const int count = call.Count();
   if (count > 5) {
-    LogLineNumber(Message(call, u"incorrect parameter count:"), count);
+    LogLineNumber(CommandMessage(call, u"incorrect parameter count:"), count);
     return;
   }
   if (count == 3 && call.Arg(2) != kCamera) {
-    LogLinePair(Message(call, u"3 param no valid "), call.Arg(2));
+    LogLinePair(CommandMessage(call, u"3 param no valid "), call.Arg(2));
     return;
   }
   const ZyVisual* visual = context.visuals->FindByName(call.Arg(1));
   if (!visual) {
-    LogLinePair(Message(call, u"cannot find visual"), call.Arg(1));
+    LogLinePair(CommandMessage(call, u"cannot find visual"), call.Arg(1));
     return;
   }
   Attachment attachment = count == 3 ? Attachment::kCamera : Attachment::kNone;
@@ -41,12 +38,12 @@ void BindTo(const EntityCommandContext& context, const CommandCall& call, ZyEnti
   if (count >= 4) {
     ZyBoundVisual* parent = entity.FindVisual(call.Arg(2));
     if (!parent) {
-      LogLinePair(Message(call, u"cannot find link parent"), call.Arg(2));
+      LogLinePair(CommandMessage(call, u"cannot find link parent"), call.Arg(2));
       return;
     }
     ZyNode* node = parent->instance->FindNode(call.Arg(3));
     if (!node) {
-      LogLinePair(Message(call, u"cannot find link node"), call.Arg(3));
+      LogLinePair(CommandMessage(call, u"cannot find link node"), call.Arg(3));
       return;
     }
     link = &node->Frame();

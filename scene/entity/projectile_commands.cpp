@@ -36,9 +36,6 @@ struct Launch {
   Matrix4 start = kIdentityMatrix4;
 };
 
-std::u16string Message(const CommandCall& call, std::u16string_view text) {
-  return std::u16string(call.Name()) + u" " + std::u16string(text);
-}
 
 // Arguments 1 .. 8 that are present; absent ones keep the body defaults.
 bool ReadNumbers(const CommandCall& call, Launch& launch) {
@@ -58,7 +55,7 @@ bool ReadShooter(const EntityCommandContext& context, const CommandCall& call, L
   if (call.Arg(0).empty()) return true;
   const ZyEntity* shooter = context.entities->FindByName(call.Arg(0));
   if (!shooter) {
-    LogLinePair(Message(call, u"cannot find specified entity for filter uid"), call.Arg(0));
+    LogLinePair(CommandMessage(call, u"cannot find specified entity for filter uid"), call.Arg(0));
     return false;
   }
   launch.filterUid = shooter->collision.filterUid;
@@ -71,7 +68,7 @@ bool NodeMatrix(const EntityCommandContext& context, const CommandCall& call, Ma
   ZyBoundVisual* bound = entity ? entity->FindVisual(call.Arg(14)) : nullptr;
   const ZyNode* node = bound ? bound->instance->FindNode(call.Arg(15)) : nullptr;
   if (!node) {
-    LogLinePair(Message(call, u"entity/vis/node"),
+    LogLinePair(CommandMessage(call, u"entity/vis/node"),
                 call.Arg(13) + u"/" + call.Arg(14) + u"/" + call.Arg(15));
     return false;
   }
@@ -88,7 +85,7 @@ bool ReadStart(const EntityCommandContext& context, const CommandCall& call, Lau
   }
   DynMatrix matrix;
   if (!call.Processor().DynValues().GetMatrix(call.Arg(13), matrix) || !IsFiniteMatrix(matrix)) {
-    LogLinePair(Message(call, u"getvalue cannot find id"), call.Arg(13));
+    LogLinePair(CommandMessage(call, u"getvalue cannot find id"), call.Arg(13));
     return false;
   }
   launch.start = matrix;

@@ -30,6 +30,9 @@ struct CZyDynListEle {
   void AddProperty(std::u16string_view name, std::u16string_view value);
 };
 
+// What list sub-functions give for an element that is not there.
+inline constexpr std::u16string_view kMissingElement = u"~NULL~";
+
 class CZyDynList {
  public:
   std::vector<CZyDynListEle>& Elements() { return m_elements; }

@@ -11,10 +11,8 @@
 namespace zy {
 namespace {
 
-constexpr std::u16string_view kMissing = u"~NULL~";
-
 std::u16string TextOf(const CZyDynListEle* element) {
-  return element ? element->text : std::u16string(kMissing);
+  return element ? element->text : std::u16string(kMissingElement);
 }
 
 // The element at a script-given index, or nullptr when there is none.
@@ -23,7 +21,7 @@ CZyDynListEle* ElementAt(CZyDynList& list, int32_t index) {
 }
 
 std::u16string RandomElement(const SubContext& c, CZyDynList& list) {
-  if (list.Count() == 0) return std::u16string(kMissing);
+  if (list.Count() == 0) return std::u16string(kMissingElement);
   list.SetCursor(RandomBelow(c.system, static_cast<uint32_t>(list.Count())));
   return TextOf(list.Current());
 }

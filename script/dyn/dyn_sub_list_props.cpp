@@ -14,8 +14,6 @@
 namespace zy {
 namespace {
 
-constexpr std::u16string_view kMissing = u"~NULL~";
-
 // The current element, or nullptr after logging that there is none.
 CZyDynListEle* CurrentOrLog(CZyDynList& list, std::u16string_view operation) {
   CZyDynListEle* element = list.Current();
@@ -36,7 +34,7 @@ std::optional<std::u16string> PropertyValue(const SubContext& c, bool encode) {
 
 std::u16string SetProperty(const SubContext& c, CZyDynList& list, bool encode) {
   CZyDynListEle* element = CurrentOrLog(list, u"SetProperty");
-  if (!element) return std::u16string(kMissing);
+  if (!element) return std::u16string(kMissingElement);
   ZyProperty* property = element->FindProperty(c.call.Arg(0));
   if (!property) return u"FAIL";
   auto value = PropertyValue(c, encode);
@@ -47,7 +45,7 @@ std::u16string SetProperty(const SubContext& c, CZyDynList& list, bool encode) {
 
 std::u16string AddProperty(const SubContext& c, CZyDynList& list, bool encode) {
   CZyDynListEle* element = CurrentOrLog(list, u"AddProperty");
-  if (!element) return std::u16string(kMissing);
+  if (!element) return std::u16string(kMissingElement);
   auto value = PropertyValue(c, encode);
   if (!value) return u"FAIL";
   element->AddProperty(c.call.Arg(0), *value);
@@ -56,12 +54,12 @@ std::u16string AddProperty(const SubContext& c, CZyDynList& list, bool encode) {
 
 std::u16string GetProperty(const SubContext& c, CZyDynList& list, bool decode) {
   const CZyDynListEle* element = CurrentOrLog(list, u"GetProperty");
-  if (!element) return std::u16string(kMissing);
+  if (!element) return std::u16string(kMissingElement);
   const ZyProperty* property = element->FindProperty(c.call.Arg(0));
   if (!property) {
     LogLineNumber(u"SubFunctionProcess DYN_TEXTLIST GetProperty failed error code:",
                   element->hasProperties ? 0 : 3);
-    return std::u16string(kMissing);
+    return std::u16string(kMissingElement);
   }
   return decode ? EscapeDecode(property->value) : property->value;
 }

@@ -14,12 +14,12 @@
 namespace zy {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteList = std::vector<uint8_t>;
 
 struct PrimitiveCase {
   const char* what;
   std::function<void(ByteWriter&)> write;
-  Bytes expected;
+  ByteList expected;
   // Reads one value and checks it equals what was written.
   std::function<bool(ByteReader&)> readsBack;
 };
@@ -64,7 +64,7 @@ TEST(ByteCodecTest, PrimitivesMatchKnownBytesBothWays) {
 }
 
 TEST(ByteCodecTest, ReadsPastTheEndLeaveDestinationAndPositionUnchanged) {
-  const Bytes three = {1, 2, 3};
+  const ByteList three = {1, 2, 3};
   ByteReader reader(three);
   int32_t i32 = 77;
   float f = 7.5f;
@@ -93,7 +93,7 @@ TEST(ByteCodecTest, ReadsPastTheEndLeaveDestinationAndPositionUnchanged) {
 TEST(ByteCodecTest, DamagedTextCountsAreRefusedWhole) {
   struct Case {
     const char* what;
-    Bytes bytes;
+    ByteList bytes;
   };
   const Case cases[] = {
       {"count one unit short", {2, 0, 0, 0, 0x41, 0}},

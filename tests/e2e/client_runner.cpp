@@ -68,6 +68,10 @@ std::vector<std::string> ReadLogLines(const ClientRun& run, std::string* whole) 
 
 bool ClientRun::HasLine(const std::string& line) const { return LineIndex(line) >= 0; }
 
+size_t ClientRun::LineCount(const std::string& line) const {
+  return static_cast<size_t>(std::count(logLines.begin(), logLines.end(), line));
+}
+
 int ClientRun::LineIndex(const std::string& line) const {
   const auto it = std::find(logLines.begin(), logLines.end(), line);
   return it == logLines.end() ? -1 : static_cast<int>(it - logLines.begin());

@@ -31,6 +31,8 @@ struct ClientRun {
   std::filesystem::path userFolder;  // the per-user folder ($XDG_DATA_HOME/Tarnis)
 
   bool HasLine(const std::string& line) const;
+  // How many log lines are exactly `line`.
+  size_t LineCount(const std::string& line) const;
   // Index of the first line equal to `line`, or -1.
   int LineIndex(const std::string& line) const;
 };

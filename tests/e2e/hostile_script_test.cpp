@@ -141,10 +141,6 @@ std::string ServerPort(const std::vector<std::string>& lines) {
   return {};
 }
 
-size_t Count(const ClientRun& run, const std::string& line) {
-  return static_cast<size_t>(std::count(run.logLines.begin(), run.logLines.end(), line));
-}
-
 size_t CountStartingWith(const ClientRun& run, const std::string& start) {
   return static_cast<size_t>(std::count_if(run.logLines.begin(), run.logLines.end(),
                                            [&](const std::string& line) {
@@ -189,13 +185,13 @@ TEST_F(HostileScriptTest, ServerSurvivesAttackerAndKeepsServingGoodClient) {
   EXPECT_FALSE(server.HasLine("unreachable"));
   EXPECT_TRUE(server.HasLine("attacker still served"));
   EXPECT_TRUE(server.HasLine("leftover=/")) << server.log;
-  EXPECT_EQ(Count(client, "answer 1000"), 1u) << client.log;
+  EXPECT_EQ(client.LineCount("answer 1000"), 1u) << client.log;
 
   // The good client was answered all along, once per request, and its
   // connection was never interrupted.
   std::string not_answered_once;
   for (int n = 1; n <= kGoodRequests; ++n) {
-    if (Count(client, "answer " + std::to_string(n)) != 1) {
+    if (client.LineCount("answer " + std::to_string(n)) != 1) {
       not_answered_once += " " + std::to_string(n);
     }
   }

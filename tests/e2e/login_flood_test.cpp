@@ -33,7 +33,7 @@ std::string PollFor(const std::string& file) {
   return "DefMacro(poll,RunStartupScript(" + file + ") RunMacro(poll,100))\n";
 }
 
-const std::string kHostScript =
+const std::string kFloodHostScript =
     "CreateServer(s1,0,0,2,2048,20,127.0.0.1)\n"
     "SVRSetAuthClientSideScript(s1,Log(welcome s1))\n"
     "SVRSetTrigger(s1,ONINVALID_UID,Log(invalid uid))\n"
@@ -64,7 +64,7 @@ void WriteScript(const fs::path& folder, const std::string& name, const std::str
 
 // "UDP Connection Established, listening on port: N" comes before
 // "Server started::s1".
-std::string ServerPort(const std::vector<std::string>& lines) {
+std::string StartedServerPort(const std::vector<std::string>& lines) {
   const std::string listening = "UDP Connection Established, listening on port: ";
   std::string port;
   for (const auto& line : lines) {
@@ -76,10 +76,6 @@ std::string ServerPort(const std::vector<std::string>& lines) {
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-size_t Count(const ClientRun& run, const std::string& line) {
-  return static_cast<size_t>(std::count(run.logLines.begin(), run.logLines.end(), line));
 }
 
 // Bad logins for the logged-in name, each answered to the flooder's socket
@@ -100,10 +96,10 @@ int Flood(uint16_t server_port) {
 class LoginFloodTest : public ClientTest {};
 
 TEST_F(LoginFloodTest, LoggedInClientStaysLoggedInThroughAFloodOfBadLogins) {
-  BackgroundClient host(kHostScript);
+  BackgroundClient host(kFloodHostScript);
   std::string port;
   ASSERT_TRUE(host.WaitForLog([&](const std::vector<std::string>& lines) {
-    port = ServerPort(lines);
+    port = StartedServerPort(lines);
     return Has(lines, "server up");
   }));
   ASSERT_FALSE(port.empty());
@@ -128,12 +124,12 @@ TEST_F(LoginFloodTest, LoggedInClientStaysLoggedInThroughAFloodOfBadLogins) {
   // One login, never dropped by the server. With the other core busy the
   // hashes can starve both processes for a moment (the client then logs
   // an interruption), but the server answers again before it gives up.
-  EXPECT_EQ(Count(client_run, "welcome s1"), 1u) << client_run.log;
-  EXPECT_EQ(Count(client_run, "connection back"), Count(client_run, "connection interrupted"))
+  EXPECT_EQ(client_run.LineCount("welcome s1"), 1u) << client_run.log;
+  EXPECT_EQ(client_run.LineCount("connection back"), client_run.LineCount("connection interrupted"))
       << client_run.log;
   EXPECT_FALSE(client_run.HasLine("invalid uid")) << client_run.log;
   EXPECT_EQ(host_run.log.find("silent too long"), std::string::npos) << host_run.log;
-  EXPECT_EQ(Count(host_run, "sent after the flood"), 1u) << host_run.log;
+  EXPECT_EQ(host_run.LineCount("sent after the flood"), 1u) << host_run.log;
   if (!HasFailure()) {
     fs::remove_all(client_run.folder);
     fs::remove_all(host_run.folder);

@@ -63,10 +63,6 @@ std::string ClientScript(const std::map<std::string, std::string>& ports) {
          "@6000 QuitApp()\n";
 }
 
-size_t Count(const ClientRun& run, const std::string& line) {
-  return static_cast<size_t>(std::count(run.logLines.begin(), run.logLines.end(), line));
-}
-
 class ServerTest : public ClientTest {};
 
 TEST_F(ServerTest, TwoProcessesLogInAndExchangeScripts) {
@@ -84,13 +80,13 @@ TEST_F(ServerTest, TwoProcessesLogInAndExchangeScripts) {
   EXPECT_EQ(server.exitCode, 0) << server.log;
 
   // Mode 0: anyone; mode 2: nobody without a database.
-  EXPECT_EQ(Count(client, "welcome s0"), 1u) << client.log;
-  EXPECT_EQ(Count(client, "unknown user"), 1u);
+  EXPECT_EQ(client.LineCount("welcome s0"), 1u) << client.log;
+  EXPECT_EQ(client.LineCount("unknown user"), 1u);
   // Mode 1: the first login registers the name; the owner's second login
   // takes the session over, the impostor is refused, the old uid is dead.
-  EXPECT_EQ(Count(client, "welcome s1"), 2u);
-  EXPECT_EQ(Count(client, "name in use"), 1u);
-  EXPECT_GE(Count(client, "invalid uid"), 1u);
+  EXPECT_EQ(client.LineCount("welcome s1"), 2u);
+  EXPECT_EQ(client.LineCount("name in use"), 1u);
+  EXPECT_GE(client.LineCount("invalid uid"), 1u);
   EXPECT_TRUE(server.HasLine("AUTH_OPEN_DB failed to add new account")) << server.log;
   EXPECT_TRUE(server.HasLine("DB classes are not being used because _ZY_NODB has been defined"));
   EXPECT_EQ(server.log.find("secret1"), std::string::npos);

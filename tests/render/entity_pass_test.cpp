@@ -20,7 +20,7 @@ namespace zy {
 namespace {
 
 using testing::At;
-using testing::TriangleMesh;
+using testing::OneTriangleMesh;
 
 // One node holding the triangle, one unit above the visual's origin.
 std::unique_ptr<ZyVisual> Marker(std::u16string name) {
@@ -29,7 +29,7 @@ std::unique_ptr<ZyVisual> Marker(std::u16string name) {
   auto node = std::make_unique<ZyNode>();
   node->Frame().name = u"body";
   node->Frame().matrix = TranslationMatrix({0, 1, 0});
-  node->SetMesh(std::shared_ptr<CZyMesh>(TriangleMesh()));
+  node->SetMesh(std::shared_ptr<CZyMesh>(OneTriangleMesh()));
   visual->AppendNode(std::move(node));
   return visual;
 }

@@ -152,7 +152,7 @@ TEST(RenderItemPoolTest, HandsOutSevenThousandItemsPerFrame) {
 TEST(SceneQueueCapTest, MeshesBeyondTheCapAreNotQueuedThatFrame) {
   testing::RenderLog log;
   testing::QueueRig rig;
-  auto mesh = testing::TriangleMesh();
+  auto mesh = testing::OneTriangleMesh();
   int queued = 0;
   for (int i = 0; i < 7005; ++i) {
     queued += rig.scene.QueueMesh(*mesh, testing::At(0, 0, -float(i)));

@@ -13,7 +13,7 @@ namespace zy {
 namespace {
 
 using testing::At;
-using testing::TriangleMesh;
+using testing::OneTriangleMesh;
 
 class SceneFrameTest : public ::testing::Test {
  protected:
@@ -94,7 +94,7 @@ TEST_F(SceneFrameTest, SourcesQueueUnderTheGateWhichIsFreeBeforeDrawing) {
   bool held_while_queueing = false;
   bool drawn_before_queueing = true;
   WorldGate::Phase phase = WorldGate::Phase::kOpen;
-  auto mesh = TriangleMesh();
+  auto mesh = OneTriangleMesh();
   entities.onQueue = [&](SceneQueue& queue) {
     held_while_queueing = f.GateHeldHere();
     phase = f.gate.CurrentPhase();
@@ -127,7 +127,7 @@ TEST_F(SceneFrameTest, SourcesQueueUnderTheGateWhichIsFreeBeforeDrawing) {
 // The same mesh at the same place, queued twice, is drawn once; instances
 // elsewhere are drawn too.
 TEST_F(SceneFrameTest, OneMeshInstancesDrawButDuplicatesDoNot) {
-  auto mesh = TriangleMesh();
+  auto mesh = OneTriangleMesh();
   entities.onQueue = [&](SceneQueue& queue) {
     queue.QueueMesh(*mesh, At(0, 0, -10));
     queue.QueueMesh(*mesh, At(0, 0, -10));
@@ -138,7 +138,7 @@ TEST_F(SceneFrameTest, OneMeshInstancesDrawButDuplicatesDoNot) {
 }
 
 TEST_F(SceneFrameTest, TransparentItemsDrawFarToNearWithDepthWritesOff) {
-  auto mesh = TriangleMesh();
+  auto mesh = OneTriangleMesh();
   mesh->material->color.blendMode = kBlendModeAlpha;
   mesh->material->MarkChanged();
   mesh->material->UpdateEffectiveColor(0);

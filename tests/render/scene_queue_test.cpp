@@ -15,7 +15,7 @@ namespace zy {
 namespace {
 
 using testing::At;
-using testing::TriangleMesh;
+using testing::OneTriangleMesh;
 
 class SceneQueueTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class SceneQueueTest : public ::testing::Test {
   FrameLights& lights = rig.lights;
   GlStateCache& cache = rig.cache;
   SceneQueue& scene = rig.scene;
-  std::unique_ptr<CZyMesh> mesh = TriangleMesh();
+  std::unique_ptr<CZyMesh> mesh = OneTriangleMesh();
 };
 
 TEST_F(SceneQueueTest, DistanceIsDepthAlongTheView) {
@@ -94,7 +94,7 @@ TEST_F(SceneQueueTest, FollowCameraTakesTheCameraPosition) {
 TEST_F(SceneQueueTest, CrossFadeQueuesBothLevels) {
   mesh->lodType = 1;
   mesh->billboardFirstLevel = 1;
-  auto level = TriangleMesh();
+  auto level = OneTriangleMesh();
   level->bounds = ZyBox({-50, -1, -1}, {50, 1, 1});
   CZyMesh* coarse = level.get();
   mesh->subMeshes.push_back(std::move(level));
@@ -116,7 +116,7 @@ TEST_F(SceneQueueTest, VisualNodesCountDownTheirBucket) {
   ZyVisual visual(u"v");
   for (int i = 0; i < 3; ++i) {
     auto node = std::make_unique<ZyNode>();
-    node->SetMesh(std::shared_ptr<CZyMesh>(TriangleMesh()));
+    node->SetMesh(std::shared_ptr<CZyMesh>(OneTriangleMesh()));
     node->worldMatrix = At(0, 0, -float(i + 1));
     visual.AppendNode(std::move(node));
   }

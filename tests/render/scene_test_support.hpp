@@ -27,7 +27,7 @@
 namespace zy::testing {
 
 // A mesh of one triangle at the origin with a default material.
-inline std::unique_ptr<CZyMesh> TriangleMesh() {
+inline std::unique_ptr<CZyMesh> OneTriangleMesh() {
   auto mesh = std::make_unique<CZyMesh>();
   mesh->format = std::make_unique<CZyVertex>();
   mesh->bufferMode = kBufferModeClient;

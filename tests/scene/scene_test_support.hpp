@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/file_io.hpp"
 #include "platform/scratch_folder.hpp"
@@ -38,6 +40,14 @@ std::string WrittenBy(Write write) {
 
 inline std::string WrittenBytes(ZyFileIO& record) {
   return WrittenBy([&record](ZyFileIO& file) { return record.Serialize(file); });
+}
+
+// The objects of an owning list, in order.
+template <typename T>
+std::vector<T*> Pointers(const std::vector<std::unique_ptr<T>>& owned) {
+  std::vector<T*> pointers;
+  for (const auto& item : owned) pointers.push_back(item.get());
+  return pointers;
 }
 
 }  // namespace zy::testing

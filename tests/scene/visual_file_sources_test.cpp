@@ -67,12 +67,6 @@ std::string DescribeMeshes(const VisualList& visuals) {
   return out.str();
 }
 
-std::vector<ZyVisual*> Pointers(const VisualList& visuals) {
-  std::vector<ZyVisual*> pointers;
-  for (const auto& visual : visuals) pointers.push_back(visual.get());
-  return pointers;
-}
-
 ReadOutcome ReadWith(const std::function<bool(ZyFileIO&)>& open) {
   ReadOutcome outcome;
   VisualList visuals;
@@ -85,7 +79,7 @@ ReadOutcome ReadWith(const std::function<bool(ZyFileIO&)>& open) {
   }
   outcome.meshes = DescribeMeshes(visuals);
   outcome.written = testing::WrittenBy(
-      [&visuals](ZyFileIO& file) { return WriteVisualFile(file, Pointers(visuals)); });
+      [&visuals](ZyFileIO& file) { return WriteVisualFile(file, testing::Pointers(visuals)); });
   return outcome;
 }
 

@@ -24,12 +24,6 @@ bool ReadBytes(const RecordBytes& bytes, VisualList& out, size_t length = std::s
   return ReadVisualFile(file, out);
 }
 
-std::vector<ZyVisual*> Pointers(const VisualList& visuals) {
-  std::vector<ZyVisual*> pointers;
-  for (const auto& visual : visuals) pointers.push_back(visual.get());
-  return pointers;
-}
-
 TEST(VisualFile, ReadsEveryVisualAndWritesTheSameBytes) {
   const RecordBytes bytes = testing::TriangleVisualFile({u"Ship", u"Boat"});
   VisualList visuals;
@@ -41,7 +35,7 @@ TEST(VisualFile, ReadsEveryVisualAndWritesTheSameBytes) {
   ASSERT_TRUE(node && node->Mesh());
   EXPECT_EQ(node->Mesh()->vertexCount, 3);
   const std::string written = testing::WrittenBy(
-      [&visuals](ZyFileIO& file) { return WriteVisualFile(file, Pointers(visuals)); });
+      [&visuals](ZyFileIO& file) { return WriteVisualFile(file, testing::Pointers(visuals)); });
   EXPECT_EQ(written, bytes.Str());
 }
 
@@ -85,7 +79,7 @@ TEST(VisualFile, WritingRefusesAMeshThatWouldNotReadBack) {
   testing::ScratchFolder scratch;
   ZyFileIO file;
   ASSERT_TRUE(file.Open(nullptr, true, scratch.Engine("bad.dvb"), ZyFileIO::kWrite));
-  EXPECT_FALSE(WriteVisualFile(file, Pointers(visuals)));
+  EXPECT_FALSE(WriteVisualFile(file, testing::Pointers(visuals)));
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(testing::FileBytes(scratch.Path() / "bad.dvb").value_or("?"), "");
   EXPECT_TRUE(log.Contains(u"WriteVisualFile refused a mesh, index beyond the vertex count:3"));

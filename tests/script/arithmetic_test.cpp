@@ -8,6 +8,7 @@
 
 #include "platform/text.hpp"
 #include "script_test_support.hpp"
+#include "support/case_label.hpp"
 
 namespace zy {
 namespace {
@@ -48,9 +49,6 @@ TEST_P(ArithmeticTable, StoresResult) {
   EXPECT_EQ(log.Lines(), c.log);
 }
 
-auto CaseName = [](const ::testing::TestParamInfo<ArithmeticCase>& info) {
-  return info.param.label;
-};
 
 INSTANTIATE_TEST_SUITE_P(
     Int, ArithmeticTable,
@@ -79,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                        u"i",
                        u"5",
                        {u"DIVIDE BY ZERO is not allowed FillFunctionData type1::i/0.5"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Unsigned, ArithmeticTable,
@@ -100,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                        u"t",
                        u"1000",
                        {u"DIVIDE BY ZERO is not allowed FillFunctionData type1::t=1000/0x0"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Float, ArithmeticTable,
@@ -116,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"subtract_this", u"&f -= 0.25;", u"f", u"1.250000"},
         ArithmeticCase{"increment", u"&f ++;", u"f", u"2.500000"},
         ArithmeticCase{"negative_operand_stays_one_token", u"&f = -2.5 - -1;", u"f", u"-1.500000"}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Text, ArithmeticTable,
@@ -160,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      u"s",
                                      u"abc",
                                      {u"Unsupported decrement type FillFunctionData type1::s--"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ArithmeticTable,
@@ -177,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                        u"i",
                        u"0",
                        {u"Could not find global value:&nothing"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 class ArithmeticTest : public testing::ProcessorTest {};
 

@@ -9,6 +9,7 @@
 
 #include "platform/text.hpp"
 #include "script_test_support.hpp"
+#include "support/case_label.hpp"
 
 namespace zy {
 namespace {
@@ -40,7 +41,6 @@ TEST_P(FlowTable, LogsExpectedLines) {
   EXPECT_EQ(log.Lines(), GetParam().expected);
 }
 
-auto CaseName = [](const ::testing::TestParamInfo<FlowCase>& info) { return info.param.label; };
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, FlowTable,
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"unknown_operator_after_false_triple",
                  u"if(1 == 2 || 1 => 1) Log(a) Log(b)",
                  {u"Unknown compare parameter:1=>1", u"b"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     IfSkipping, FlowTable,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"semicolon_in_list_ends_skip",
                  u"if(1 == 2) Log(a;b) Log(c) Log(d)",
                  {u"ProcessPendingCommands-cannot find function in this range!!::b) Log", u"d"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, FlowTable,
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"inner_loop_replaces_outer",
                  u"while(&i < 5){ &i ++; while(&k < 4){ &k ++; } Log(&i) } Log(&k)",
                  {u"1", u"4"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, FlowTable,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
             "only_first_token_is_evaluated", u"switch(&s &nothing){abc: Log(a) break;}", {u"a"}},
         // A rest shorter than the label ends the scan where it stands.
         FlowCase{"label_longer_than_rest", u"switch(longlabel){Log(a)} Log(b)", {u"b"}}),
-    CaseName);
+    testing::kCaseLabel);
 
 class ControlFlowTest : public testing::ProcessorTest {};
 

@@ -10,6 +10,7 @@
 
 #include "platform/log.hpp"
 #include "platform/text.hpp"
+#include "tools/dvb_convert/path_text.hpp"
 
 namespace zy {
 namespace {
@@ -23,7 +24,6 @@ constexpr unsigned kImportSteps =
     aiProcess_SortByPType | aiProcess_FlipUVs | aiProcess_ValidateDataStructure |
     aiProcess_FindInvalidData;
 
-std::u16string PathText(const std::filesystem::path& file) { return Utf8ToUtf16(file.string()); }
 
 void LogImportFailure(const std::filesystem::path& file, const std::string& reason) {
   LogLinePair(u"ImportModel cannot import model", PathText(file) + u" (" + Utf8ToUtf16(reason) + u")");

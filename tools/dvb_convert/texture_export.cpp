@@ -9,6 +9,7 @@
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
+#include "tools/dvb_convert/path_text.hpp"
 #include "tools/dvb_convert/image_codec.hpp"
 
 namespace zy {
@@ -17,7 +18,6 @@ namespace {
 // Larger files are not read: no texture the engine can hold comes close.
 constexpr uintmax_t kMaxTextureFileBytes = uintmax_t{512} << 20;
 
-std::u16string PathText(const std::filesystem::path& file) { return Utf8ToUtf16(file.string()); }
 
 std::string Slashed(std::string reference) {
   std::replace(reference.begin(), reference.end(), '\\', '/');
