@@ -50,29 +50,6 @@ const ZyInterpreter::ConditionTokens* ZyInterpreter::EvaluateConditionTokens(
   return &Evaluate(condition.tokens, evaluate, m_conditionTokens);
 }
 
-// Tokens such as "&&" (second character "&") and one-character tokens stay
-// as they are (they were read as constant); others are evaluated like
-// arguments.
-const std::vector<std::u16string_view>& ZyInterpreter::Evaluate(
-    const std::vector<ReadToken>& read, size_t evaluate, RunTokens& out, bool kept) {
-  const size_t count = read.size();
-  if (out.views.size() != count) out.views.resize(count);
-  if (out.values.size() < count) {
-    out.values.resize(count);
-    out.numbers.resize(count);
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (read[i].constant || i >= evaluate) {
-      out.views[i] = read[i].text;
-      out.numbers[i] = kept && read[i].constant ? read[i].ConstantNumbers() : KnownNumber{};
-    } else {
-      EvaluateInto(read[i], out.values[i], &out.numbers[i]);
-      out.views[i] = out.values[i];
-    }
-  }
-  return out.views;
-}
-
 bool ZyInterpreter::EvaluateCondition(const ConditionTokens& tokens,
                                       const ConditionRead& read) const {
   const std::vector<KnownNumber>& numbers = m_conditionTokens.numbers;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <string_view>
@@ -55,13 +56,20 @@ class TextCache {
     Hasher hasher;
     size_t operator()(std::u16string_view text) const { return hasher(text); }
   };
+  // Whole texts compared as bytes (the character traits compare one unit at a time).
+  struct KeyEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const {
+      return a.size() == b.size() &&
+             (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
+  };
   void Drop(Order::iterator it);
 
   size_t m_byteLimit;
   size_t m_bytes = 0;
   bool m_readAhead = false;
   Order m_order;  // most recently used first
-  std::unordered_map<std::u16string_view, Order::iterator, KeyHash> m_index;
+  std::unordered_map<std::u16string_view, Order::iterator, KeyHash, KeyEqual> m_index;
 };
 
 }  // namespace zy
