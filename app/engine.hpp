@@ -29,7 +29,7 @@
 #include "scene/entity/entity_world.hpp"
 #include "scene/records/particle_system_db.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 #include "scene/world_gate.hpp"
 #include "script/command_processor.hpp"
 #include "server/server_db.hpp"

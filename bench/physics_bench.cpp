@@ -17,7 +17,7 @@
 
 #include "platform/clock.hpp"
 #include "scene/entity/entity_world.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 #include "sim/physics_processor.hpp"
 
 namespace {

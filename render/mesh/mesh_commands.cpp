@@ -8,7 +8,7 @@
 #include "scene/mesh/mesh_processing.hpp"
 #include "scene/mesh/visual_file.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 #include "script/command_processor.hpp"
 
 namespace zy {

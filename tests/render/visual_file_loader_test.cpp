@@ -16,7 +16,7 @@
 #include "platform/scratch_folder.hpp"
 #include "render/mesh/mesh_setup.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 #include "script/command_processor.hpp"
 #include "texture_test_images.hpp"
 

@@ -13,7 +13,7 @@
 #include "scene/entity/entity_commands.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/records/visual_db.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 #include "script/command_processor.hpp"
 #include "sim/physics_processor.hpp"
 #include "support/captured_log.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "scene/entity/entity_world.hpp"
-#include "scene/records/world_data.hpp"
+#include "scene/world/world_data.hpp"
 
 namespace zy {
 namespace {

@@ -1,0 +1,53 @@
+// Bytes of world object records and world files, built field by field as
+// the format lays them out, for the world tests and their fixtures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/mesh_bytes.hpp"
+#include "scene/record_bytes.hpp"
+
+namespace zy::testing {
+
+struct WorldObjectFixture {
+  int32_t referenceBase = 0;
+  std::u16string folder = u"rocks";
+  int32_t id = 1;
+  std::u16string name = u"Rock1";
+  Floats16 matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::array<float, 6> bounds = {-1, -1, -1, 1, 1, 1};  // min xyz, max xyz
+  std::array<float, 6> region = {0, 0, 0, 0, 0, 0};
+  uint8_t alwaysDrawnClass = 1;
+  std::optional<RecordBytes> mesh;   // a mesh record, or none
+  std::optional<RecordBytes> light;  // a light record, or none
+  std::vector<int32_t> links;
+};
+
+inline RecordBytes WorldObjectRecord(const WorldObjectFixture& o) {
+  RecordBytes b;
+  b.I32(o.referenceBase).Text(o.folder).I32(o.id).Text(o.name);
+  b.Append(FrameRecord(u"", o.name, o.matrix));
+  b.Append(BoxRecord({o.bounds[0], o.bounds[1], o.bounds[2]}, {o.bounds[3], o.bounds[4], o.bounds[5]}));
+  b.Append(BoxRecord({o.region[0], o.region[1], o.region[2]}, {o.region[3], o.region[4], o.region[5]}));
+  b.U8(o.alwaysDrawnClass);
+  b.U8(o.mesh ? 1 : 0);
+  if (o.mesh) b.Append(*o.mesh);
+  b.U8(o.light ? 1 : 0);
+  if (o.light) b.Append(*o.light);
+  b.I32(static_cast<int32_t>(o.links.size()));
+  for (int32_t link : o.links) b.I32(link);
+  return b;
+}
+
+// A world file without an octree.
+inline RecordBytes WorldFileRecord(const std::vector<WorldObjectFixture>& objects) {
+  RecordBytes b;
+  b.I32(1).I32(static_cast<int32_t>(objects.size())).U8(0);
+  for (const auto& object : objects) b.Append(WorldObjectRecord(object));
+  return b;
+}
+
+}  // namespace zy::testing
