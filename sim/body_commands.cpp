@@ -16,23 +16,23 @@ namespace zy {
 namespace {
 
 using BodyValue = void (*)(ZyPhysicsBody&, float);
-using BodyFlag = void (*)(ZyPhysicsBody&);
+using BodyFlag = void (*)(ZyBodyTuning&);
 
 // Constant force on one axis, kept within [-limit, +limit] of that axis'
 // positive movement limit.
 void ClampedForce(ZyPhysicsBody& body, int axis, float value) {
-  const float limit = std::fabs(body.movementLimits[static_cast<size_t>(axis)]);
+  const float limit = std::fabs(body.Tuning().movementLimits[static_cast<size_t>(axis)]);
   (axis == 0 ? body.constantForce.x : body.constantForce.z) = std::clamp(value, -limit, limit);
 }
 
 // entity, value
 constexpr std::pair<const char16_t*, BodyValue> kValueCommands[] = {
-    {u"SetGroundTraction", [](ZyPhysicsBody& b, float v) { b.groundTraction = v; }},
-    {u"SetAeroDynamics", [](ZyPhysicsBody& b, float v) { b.aerodynamics = v; }},
-    {u"SetShockAbsorb", [](ZyPhysicsBody& b, float v) { b.shockAbsorb = v; }},
-    {u"SetInAirWindEffect", [](ZyPhysicsBody& b, float v) { b.inAirWindEffect = v; }},
-    {u"SetAntiGravity", [](ZyPhysicsBody& b, float v) { b.gravityFactor = v; }},
-    {u"SetEntityWeight", [](ZyPhysicsBody& b, float v) { b.weight = v; }},
+    {u"SetGroundTraction", [](ZyPhysicsBody& b, float v) { b.EditTuning().groundTraction = v; }},
+    {u"SetAeroDynamics", [](ZyPhysicsBody& b, float v) { b.EditTuning().aerodynamics = v; }},
+    {u"SetShockAbsorb", [](ZyPhysicsBody& b, float v) { b.EditTuning().shockAbsorb = v; }},
+    {u"SetInAirWindEffect", [](ZyPhysicsBody& b, float v) { b.EditTuning().inAirWindEffect = v; }},
+    {u"SetAntiGravity", [](ZyPhysicsBody& b, float v) { b.EditTuning().gravityFactor = v; }},
+    {u"SetEntityWeight", [](ZyPhysicsBody& b, float v) { b.EditTuning().weight = v; }},
     {u"SetTurnForce", [](ZyPhysicsBody& b, float v) { b.turnRates.y = v; }},
     {u"CompoundBurstForce", [](ZyPhysicsBody& b, float v) { b.velocityScale = v; }},
     {u"SetXForce", [](ZyPhysicsBody& b, float v) { ClampedForce(b, 0, v); }},
@@ -41,10 +41,10 @@ constexpr std::pair<const char16_t*, BodyValue> kValueCommands[] = {
 
 // entity
 constexpr std::pair<const char16_t*, BodyFlag> kFlagCommands[] = {
-    {u"EnableVelVect", [](ZyPhysicsBody& b) { b.velocityEnabled = true; }},
-    {u"DisableVelVect", [](ZyPhysicsBody& b) { b.velocityEnabled = false; }},
-    {u"EnableRotationVelVect", [](ZyPhysicsBody& b) { b.rotationVelocityEnabled = true; }},
-    {u"DisableRotationVelVect", [](ZyPhysicsBody& b) { b.rotationVelocityEnabled = false; }},
+    {u"EnableVelVect", [](ZyBodyTuning& t) { t.velocityEnabled = true; }},
+    {u"DisableVelVect", [](ZyBodyTuning& t) { t.velocityEnabled = false; }},
+    {u"EnableRotationVelVect", [](ZyBodyTuning& t) { t.rotationVelocityEnabled = true; }},
+    {u"DisableRotationVelVect", [](ZyBodyTuning& t) { t.rotationVelocityEnabled = false; }},
 };
 
 void RegisterTables(ZyCommandProcessor& commands, const PhysicsContextPtr& context) {
@@ -61,7 +61,7 @@ void RegisterTables(ZyCommandProcessor& commands, const PhysicsContextPtr& conte
     const auto set = entry.second;
     commands.RegisterHandler(entry.first, [context, set](const CommandCall& call) {
       const WorldGate::Hold hold = context->processor->Gate().Enter(WorldGate::Phase::kCommand);
-      if (ZyEntity* entity = PhysicsEntity(*context, call, 1)) set(entity->body);
+      if (ZyEntity* entity = PhysicsEntity(*context, call, 1)) set(entity->body.EditTuning());
     });
   }
 }
@@ -102,15 +102,16 @@ void SetBurstForce(const PhysicsCommandContext& context, const CommandCall& call
 
 void DirRotationForce(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = PhysicsEntity(context, call, 4);
-  if (entity) VectorArgs(call, entity->body.directionRotationForce);
+  if (entity) VectorArgs(call, entity->body.EditTuning().directionRotationForce);
 }
 
 void SetMovingTraction(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = PhysicsEntity(context, call, 3);
   float values[2];
   if (!entity || !FiniteArgs(call, 1, 2, values)) return;
-  entity->body.movingTractionThreshold = values[0];
-  entity->body.movingTractionRange = values[1];
+  ZyBodyTuning& tuning = entity->body.EditTuning();
+  tuning.movingTractionThreshold = values[0];
+  tuning.movingTractionRange = values[1];
 }
 
 // entity, value [, secondary]; the older count message.
@@ -120,13 +121,14 @@ void SetBounce(const PhysicsCommandContext& context, const CommandCall& call) {
   float values[2] = {0.0f, 0.0f};
   const int count = call.Count() >= 3 ? 2 : 1;
   if (!entity || !FiniteArgs(call, 1, count, values)) return;
-  entity->body.bounce = values[0];
-  if (count == 2) entity->body.secondaryBounce = values[1];
+  ZyBodyTuning& tuning = entity->body.EditTuning();
+  tuning.bounce = values[0];
+  if (count == 2) tuning.secondaryBounce = values[1];
 }
 
 void OffGroundDuration(const PhysicsCommandContext& context, const CommandCall& call) {
   if (ZyEntity* entity = PhysicsEntity(context, call, 2)) {
-    entity->body.offGroundDurationMs = call.Int(1);
+    entity->body.EditTuning().offGroundDurationMs = call.Int(1);
   }
 }
 
@@ -144,8 +146,8 @@ void SetPhysicsModel(const PhysicsCommandContext& context, const CommandCall& ca
     return;
   }
   entity->body.movementModel = model;
-  if (model == kModel4Point && !entity->body.vehicle) {
-    entity->body.vehicle = std::make_unique<ZyVehiclePackage>();
+  if (model == kModel4Point && !entity->body.Tuning().vehicle) {
+    entity->body.EditTuning().vehicle = std::make_unique<ZyVehiclePackage>();
   }
 }
 
@@ -175,12 +177,16 @@ void SetLimitsAndRates(const CommandCall& call, ZyEntity* entity, SixFloats& lim
 
 void SetPhysicsMovement(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = PhysicsEntity(context, call, 3);
-  if (entity) SetLimitsAndRates(call, entity, entity->body.movementLimits, entity->body.movementRates);
+  if (!entity) return;
+  ZyBodyTuning& tuning = entity->body.EditTuning();
+  SetLimitsAndRates(call, entity, tuning.movementLimits, tuning.movementRates);
 }
 
 void SetPhysicsRotation(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = PhysicsEntity(context, call, 3);
-  if (entity) SetLimitsAndRates(call, entity, entity->body.rotationLimits, entity->body.rotationRates);
+  if (!entity) return;
+  ZyBodyTuning& tuning = entity->body.EditTuning();
+  SetLimitsAndRates(call, entity, tuning.rotationLimits, tuning.rotationRates);
 }
 
 void ZeroPhysicsByPuid(const PhysicsCommandContext& context, const CommandCall& call) {

@@ -6,7 +6,7 @@
 namespace zy {
 
 float DragRetention(const ZyPhysicsBody& body, const ZyEnvironment& environment) {
-  const float r = std::clamp(body.aerodynamics + environment.airDrag, 0.0f, 1.0f);
+  const float r = std::clamp(body.Tuning().aerodynamics + environment.airDrag, 0.0f, 1.0f);
   return 1.0f - (1.0f - r) * body.timeScale;
 }
 
@@ -16,8 +16,9 @@ void ApplyVelocityScale(ZyPhysicsBody& body) {
 
 void DampMotion(ZyPhysicsBody& body, float retention) {
   body.velocity *= retention;
-  body.rotationStepA.angleDegrees *= retention;
-  body.rotationStepB.angleDegrees *= retention;
+  ZyBodyTuning& tuning = body.EditTuning();
+  tuning.rotationStepA.angleDegrees *= retention;
+  tuning.rotationStepB.angleDegrees *= retention;
 }
 
 Vector3 Shortened(Vector3 v, float amount) {
@@ -27,30 +28,34 @@ Vector3 Shortened(Vector3 v, float amount) {
 }
 
 void SubtractTraction(ZyPhysicsBody& body) {
-  body.friction = body.groundTraction * body.timeScale;
-  body.velocity = Shortened(body.velocity, body.friction);
-  if (Length(body.velocity) <= body.friction) body.velocity = {};
+  ZyBodyTuning& tuning = body.EditTuning();
+  tuning.friction = tuning.groundTraction * body.timeScale;
+  body.velocity = Shortened(body.velocity, tuning.friction);
+  if (Length(body.velocity) <= tuning.friction) body.velocity = {};
 }
 
 void ApplyAirWind(const ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment& environment) {
-  if (body.onGround || body.inAirWindEffect <= 0.0f) return;
+  const ZyBodyTuning& tuning = body.Tuning();
+  if (tuning.onGround || tuning.inAirWindEffect <= 0.0f) return;
   SetMatrixPosition(transform, MatrixPosition(transform) +
-                                environment.windDirection * body.inAirWindEffect);
+                                environment.windDirection * tuning.inAirWindEffect);
 }
 
 void ApplyInertia(const ZyPhysicsBody& body, Matrix4& transform) {
-  if (body.velocityEnabled) SetMatrixPosition(transform, MatrixPosition(transform) + body.velocity);
+  if (!body.Tuning().velocityEnabled) return;
+  SetMatrixPosition(transform, MatrixPosition(transform) + body.velocity);
 }
 
 void ApplyGravity(const ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment& environment) {
-  transform[13] += body.timeScale * environment.gravity * body.gravityFactor;
+  transform[13] += body.timeScale * environment.gravity * body.Tuning().gravityFactor;
 }
 
 // Step B first, then A; each about its axis in world space, through the
 // entity's own position.
 void ApplyRotationSteps(const ZyPhysicsBody& body, Matrix4& transform) {
-  if (!body.rotationVelocityEnabled) return;
-  for (const RotationStep* step : {&body.rotationStepB, &body.rotationStepA}) {
+  const ZyBodyTuning& tuning = body.Tuning();
+  if (!tuning.rotationVelocityEnabled) return;
+  for (const RotationStep* step : {&tuning.rotationStepB, &tuning.rotationStepA}) {
     if (step->angleDegrees > 0.0f) {
       RotateAboutOwnPosition(transform, AxisAngleRotation(step->axis, step->angleDegrees));
     }
@@ -58,9 +63,10 @@ void ApplyRotationSteps(const ZyPhysicsBody& body, Matrix4& transform) {
 }
 
 void ApplyPendingDisplacement(ZyPhysicsBody& body, Matrix4& transform) {
-  if (IsZero(body.pendingDisplacement)) return;
-  SetMatrixPosition(transform, MatrixPosition(transform) + body.pendingDisplacement);
-  body.pendingDisplacement = {};
+  if (IsZero(body.Tuning().pendingDisplacement)) return;
+  ZyBodyTuning& tuning = body.EditTuning();
+  SetMatrixPosition(transform, MatrixPosition(transform) + tuning.pendingDisplacement);
+  tuning.pendingDisplacement = {};
 }
 
 void ApplyTurnRates(const ZyPhysicsBody& body, Matrix4& transform) {

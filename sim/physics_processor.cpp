@@ -12,17 +12,15 @@
 namespace zy {
 namespace {
 
-// Entities are separate allocations, so the memory system cannot guess
-// the next one: the step asks for the fields of the entity this many places
-// ahead while it works on the current one.
+// Motions are packed in blocks, but the walk order need not follow them
+// (removals free slots that later entities reuse): the step asks for the
+// motion this many places ahead while it works on the current one.
 constexpr size_t kLoadAhead = 4;
 constexpr size_t kCacheLine = 64;
 
-// The per-step fields sit at the end of the body, right before the matrix
-// (scene/entity/physics_body.hpp): from the model number to the matrix's end.
-void LoadStepFieldsEarly(const ZyEntity& entity) {
-  const char* first = reinterpret_cast<const char*>(&entity.body.movementModel);
-  const char* last = reinterpret_cast<const char*>(&entity.Matrix() + 1) - 1;
+void LoadMotionEarly(const ZyEntityMotion& motion) {
+  const char* first = reinterpret_cast<const char*>(&motion);
+  const char* last = first + sizeof(ZyEntityMotion) - 1;
   for (const char* line = first; line < last; line += kCacheLine) __builtin_prefetch(line, 1);
   __builtin_prefetch(last, 1);
 }
@@ -70,13 +68,14 @@ void ZyPhysicsProcessor::UpdateEntity(ZyEntity& entity, uint32_t clock_ms) {
 void ZyPhysicsProcessor::Step(uint32_t clock_ms) {
   (void)m_world;  // the collision layer reaches the world objects through its hooks
   const bool active = StepActive(clock_ms);
-  m_entities.ForEachLookingAhead(kLoadAhead, [&](ZyEntity& entity, const ZyEntity* ahead) {
-    if (ahead) LoadStepFieldsEarly(*ahead);
+  m_entities.ForEachMotion(kLoadAhead, [&](ZyEntity& entity, ZyEntityMotion& motion,
+                                            const ZyEntityMotion* ahead) {
+    if (ahead) LoadMotionEarly(*ahead);
     if (!active && !entity.slowMotionFilter) return;
     if (m_hooks) {
       UpdateEntity(entity, clock_ms);
     } else {
-      IntegrateBody(entity.body, entity.Matrix(), m_environment, clock_ms);
+      IntegrateBody(motion.body, motion.matrix, m_environment, clock_ms);
     }
   });
   if (m_hooks) m_hooks->AfterStep(clock_ms);

@@ -64,15 +64,16 @@ void Steer(ZyPhysicsBody& body, const ZyVehiclePackage& car, Matrix4& transform,
 }  // namespace
 
 void StepVehicle(ZyPhysicsBody& body, Matrix4& transform, const ZyEnvironment& environment) {
-  ZyVehiclePackage* car = body.vehicle.get();
+  ZyBodyTuning& tuning = body.EditTuning();
+  ZyVehiclePackage* car = tuning.vehicle.get();
   if (!car) {
-    if (!body.vehicleWarningLogged) LogLine(u"Vehicle package is not initialized!!");
-    body.vehicleWarningLogged = true;
+    if (!tuning.vehicleWarningLogged) LogLine(u"Vehicle package is not initialized!!");
+    tuning.vehicleWarningLogged = true;
     return;
   }
-  body.velocity *= std::clamp((1.0f - body.aerodynamics) * environment.airDrag, 0.0f, 1.0f);
+  body.velocity *= std::clamp((1.0f - tuning.aerodynamics) * environment.airDrag, 0.0f, 1.0f);
   if (car->slipping) body.velocity *= 0.99f;
-  if (!body.onGround) {
+  if (!tuning.onGround) {
     ApplyInertia(body, transform);
     ApplyGravity(body, transform, environment);
     return;

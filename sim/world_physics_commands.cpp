@@ -133,7 +133,7 @@ ZyEntity* VehicleEntity(const PhysicsCommandContext& context, const CommandCall&
   const std::u16string name(call.Name());
   ZyEntity* entity = PhysicsEntity(context, call, required, name + u" cannot find entity by name");
   if (!entity) return nullptr;
-  if (!entity->body.vehicle) {
+  if (!entity->body.Tuning().vehicle) {
     LogLinePair(name + u" vehicle package not initialized", call.Arg(0));
     return nullptr;
   }
@@ -145,7 +145,8 @@ void SetCarPhysics(const PhysicsCommandContext& context, const CommandCall& call
   ZyEntity* entity = VehicleEntity(context, call, 14);
   float p[13];
   if (!entity || !FiniteArgs(call, 1, 13, p)) return;
-  ZyVehiclePackage& car = *entity->body.vehicle;
+  ZyBodyTuning& tuning = entity->body.EditTuning();
+  ZyVehiclePackage& car = *tuning.vehicle;
   car.engineResponse = p[0];
   car.slip = p[1];
   car.gripScale = p[2];
@@ -158,19 +159,19 @@ void SetCarPhysics(const PhysicsCommandContext& context, const CommandCall& call
   car.spinRatio = p[9];
   car.driveMode = call.Int(11);
   car.steeringShare = p[11];
-  entity->body.aerodynamics = p[12];
+  tuning.aerodynamics = p[12];
 }
 
 void SetGasPedal(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = VehicleEntity(context, call, 2);
   const std::optional<float> value = entity ? FiniteArg(call, 1) : std::nullopt;
-  if (value) entity->body.vehicle->pedal = *value;
+  if (value) entity->body.EditTuning().vehicle->pedal = *value;
 }
 
 void SetYAxisSteering(const PhysicsCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = VehicleEntity(context, call, 2);
   const std::optional<float> value = entity ? FiniteArg(call, 1) : std::nullopt;
-  if (value) entity->body.vehicle->steering = *value;
+  if (value) entity->body.EditTuning().vehicle->steering = *value;
 }
 
 }  // namespace

@@ -5,12 +5,40 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/slot_pool.hpp"
 #include "scene/records/upper_key.hpp"
 
 namespace zy {
+namespace {
+
+constexpr size_t kEntitiesPerBlock = 128;
+
+// Never destroyed: entities may outlive any static in the program.
+SlotPool& Pool() {
+  static SlotPool* pool = new SlotPool(sizeof(ZyEntity), alignof(ZyEntity), kEntitiesPerBlock);
+  return *pool;
+}
+
+}  // namespace
+
+void* ZyEntity::operator new(size_t size) {
+  return size == sizeof(ZyEntity) ? Pool().Take() : ::operator new(size);
+}
+
+void ZyEntity::operator delete(void* memory, size_t size) {
+  if (!memory) return;
+  if (size == sizeof(ZyEntity)) {
+    Pool().Give(memory);
+  } else {
+    ::operator delete(memory);
+  }
+}
 
 ZyEntity::ZyEntity(std::u16string name, uint32_t created_ms)
-    : m_name(std::move(name)), m_createdMs(created_ms) {
+    : m_motion(std::make_unique<ZyEntityMotion>()),
+      body(m_motion->body),
+      m_name(std::move(name)),
+      m_createdMs(created_ms) {
   body.lastGroundContactMs = created_ms;
   body.lastStepMs = created_ms;
 }
@@ -21,19 +49,19 @@ ZyEntity::~ZyEntity() {
 }
 
 void ZyEntity::SetPosition(Vector3 position) {
-  SetMatrixPosition(m_matrix, position);
+  SetMatrixPosition(Matrix(), position);
   ResetMotion();
 }
 
 void ZyEntity::SetMatrixAndResetMotion(const Matrix4& matrix) {
-  m_matrix = matrix;
+  Matrix() = matrix;
   ResetMotion();
 }
 
 void ZyEntity::ResetMotion() {
   body.position = Position();
   body.previousPosition = body.position;
-  body.previousTransform = m_matrix;
+  body.previousTransform = Matrix();
   body.velocity = {};
   body.previousVelocity = {};
 }
@@ -100,12 +128,18 @@ void ZyEntity::RebuildBounds() {
   for (const ZyBoundVisual& bound : m_visuals) {
     if (!bound.instance) continue;
     if (m_hasBounds) {
-      m_bounds.Extend(bound.instance->bounds);
-    } else {
-      m_bounds = bound.instance->bounds;
-      m_hasBounds = true;
+      m_bounds->Extend(bound.instance->bounds);
+      continue;
     }
+    if (!m_bounds) m_bounds = std::make_unique<ZyBox>();
+    *m_bounds = bound.instance->bounds;
+    m_hasBounds = true;
   }
+}
+
+const ZyBox& ZyEntity::Bounds() const {
+  static const ZyBox kNoBounds;
+  return m_bounds ? *m_bounds : kNoBounds;
 }
 
 ZyProperties& ZyEntity::EnsureProperties() {

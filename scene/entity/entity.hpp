@@ -5,6 +5,7 @@
 // and its automation. The entity database numbers and files it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "scene/entity/entity_automation.hpp"
 #include "scene/entity/entity_collision.hpp"
+#include "scene/entity/entity_motion.hpp"
 #include "scene/entity/entity_properties.hpp"
 #include "scene/entity/physics_body.hpp"
 #include "scene/records/box.hpp"
@@ -46,6 +48,10 @@ class ZyEntity {
   virtual ~ZyEntity();
   ZyEntity(const ZyEntity&) = delete;
   ZyEntity& operator=(const ZyEntity&) = delete;
+  // Entities (not derived classes) come from a pool: made and removed in
+  // numbers, they reuse each other's memory and lie close together.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
 
   const std::u16string& Name() const { return m_name; }
   void SetName(std::u16string name) { m_name = std::move(name); }
@@ -58,9 +64,11 @@ class ZyEntity {
   void SetPuid(uint32_t puid) { m_puid = puid; }
   uint32_t CreatedMs() const { return m_createdMs; }
 
-  Matrix4& Matrix() { return m_matrix; }
-  const Matrix4& Matrix() const { return m_matrix; }
-  Vector3 Position() const { return MatrixPosition(m_matrix); }
+  Matrix4& Matrix() { return m_motion->matrix; }
+  const Matrix4& Matrix() const { return m_motion->matrix; }
+  Vector3 Position() const { return MatrixPosition(Matrix()); }
+  // The body and the matrix, where the physics step finds them.
+  ZyEntityMotion& Motion() { return *m_motion; }
   // Moves the entity there and forgets its motion (a teleport, not a push).
   void SetPosition(Vector3 position);
   void SetMatrixAndResetMotion(const Matrix4& matrix);
@@ -84,7 +92,7 @@ class ZyEntity {
   // instead; returns how many moved.
   size_t MoveAttachments(const ZyFrame* from, ZyFrame* to, ZyVisual* to_visual);
   bool HasBounds() const { return m_hasBounds; }
-  const ZyBox& Bounds() const { return m_bounds; }
+  const ZyBox& Bounds() const;
 
   ZyProperties* Properties() { return m_properties.get(); }
   ZyProperties& EnsureProperties();
@@ -103,12 +111,16 @@ class ZyEntity {
   ZyEntityCollision collision;
   std::unique_ptr<ZyEntityAutomation> automation;
   std::vector<std::unique_ptr<ZyLight>> lights;  // placed at the entity each frame
-  ZyPhysicsBody body;  // right before the matrix: the physics step reads both
+
+ private:
+  std::unique_ptr<ZyEntityMotion> m_motion;  // made before `body`, which lives in it
+
+ public:
+  ZyPhysicsBody& body;
 
  private:
   void RebuildBounds();
 
-  Matrix4 m_matrix = kIdentityMatrix4;
   std::u16string m_name;
   uint32_t m_uid = 0;
   int32_t m_type = kDefaultType;
@@ -117,7 +129,7 @@ class ZyEntity {
   std::vector<ZyBoundVisual> m_visuals;
   int32_t m_nextVisualIndex = 0;
   bool m_hasBounds = false;
-  ZyBox m_bounds;
+  std::unique_ptr<ZyBox> m_bounds;  // made with the first bounds: most entities have none
   std::unique_ptr<ZyProperties> m_properties;
 };
 

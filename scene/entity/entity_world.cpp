@@ -3,6 +3,7 @@
 #include "scene/entity/entity_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "platform/text.hpp"
@@ -23,16 +24,18 @@ ZyEntity* ZyEntityWorld::Add(std::unique_ptr<ZyEntity> entity, uint32_t puid) {
   // item under every key); FindByPuid never looks up puid 0.
   // Filled in place: a braced list would copy the name twice.
   const uint32_t uid = entity->Uid();
-  std::vector<TableKey> keys(4);
+  std::array<TableKey, 4> keys;
   keys[kUidKey] = uid;
   keys[kNameKey] = entity->Name();
   keys[kTypeKey] = static_cast<uint32_t>(entity->Type());
   keys[kPuidKey] = entity->Puid();
-  ZyEntity* added = m_table.Add(std::move(entity), std::move(keys));
+  ZyEntity* added = m_table.Add(std::move(entity), keys);
   if (!added) return nullptr;
   if (m_orderIndexByUid.size() <= uid) m_orderIndexByUid.resize(uid + 1);
+  const bool full = m_order.size() == m_order.capacity();
+  if (full && m_orderHoles > 0 && m_orderHoles * 4 >= m_order.size()) CloseOrderHoles();
   m_orderIndexByUid[uid] = static_cast<uint32_t>(m_order.size());
-  m_order.push_back(added);
+  m_order.push_back({added, &added->Motion()});
   return added;
 }
 
@@ -50,7 +53,7 @@ bool ZyEntityWorld::Remove(ZyEntity* entity) {
   auto lock = m_table.Lock();
   std::unique_ptr<ZyEntity> taken = m_table.Take(entity);
   if (!taken) return false;
-  m_order[m_orderIndexByUid[taken->Uid()]] = nullptr;
+  m_order[m_orderIndexByUid[taken->Uid()]] = {nullptr, nullptr};
   ++m_orderHoles;
   if (m_orderHoles * 2 > m_order.size()) CloseOrderHoles();
   ReturnUid(taken->Uid());
@@ -134,10 +137,10 @@ void ZyEntityWorld::ReturnUid(uint32_t uid) {
 
 void ZyEntityWorld::CloseOrderHoles() {
   size_t kept = 0;
-  for (ZyEntity* entity : m_order) {
-    if (!entity) continue;
-    m_orderIndexByUid[entity->Uid()] = static_cast<uint32_t>(kept);
-    m_order[kept++] = entity;
+  for (const Placed& placed : m_order) {
+    if (!placed.entity) continue;
+    m_orderIndexByUid[placed.entity->Uid()] = static_cast<uint32_t>(kept);
+    m_order[kept++] = placed;
   }
   m_order.resize(kept);
   m_orderHoles = 0;

@@ -3,10 +3,11 @@
 // each; a new entity gets the smallest uid from 1 upward not in use. The
 // physics step walks every entity in the order they were added, the
 // renderer walks the entities of one type. Removing leaves a hole in that
-// order (walks skip it) that is closed once holes fill half of it. One re-entrant lock guards it;
-// the physics thread and the main tick also share the world lock, so the
-// main thread never deletes an entity under a running step. A thread that
-// takes both takes the world lock first.
+// order (walks skip it) that is closed once holes fill half of it, or a
+// quarter when the order would otherwise have to grow. One re-entrant lock
+// guards it; the physics thread and the main tick also share the world
+// lock, so the main thread never deletes an entity under a running step. A
+// thread that takes both takes the world lock first.
 #pragma once
 
 #include <cstdint>
@@ -57,19 +58,22 @@ class ZyEntityWorld {
   template <typename Visit>
   void ForEach(Visit&& visit) const {
     auto lock = m_table.Lock();
-    for (ZyEntity* entity : m_order) {
-      if (entity) visit(*entity);
+    for (const Placed& placed : m_order) {
+      if (placed.entity) visit(*placed.entity);
     }
   }
-  // The same walk; `visit` also gets the entity `ahead` places further on in
-  // the order (nullptr near the end or at a hole), so that a long walk can
-  // start loading it early.
+  // The same walk for the physics step: `visit` gets each entity with its
+  // motion, and the motion `ahead` places further on in the order (nullptr
+  // near the end or at a hole) so that a long walk can start loading it
+  // early. A visit that uses only the motion leaves the entity's memory alone.
   template <typename Visit>
-  void ForEachLookingAhead(size_t ahead, Visit&& visit) const {
+  void ForEachMotion(size_t ahead, Visit&& visit) const {
     auto lock = m_table.Lock();
     const size_t count = m_order.size();
     for (size_t i = 0; i < count; ++i) {
-      if (m_order[i]) visit(*m_order[i], i + ahead < count ? m_order[i + ahead] : nullptr);
+      const Placed& placed = m_order[i];
+      const ZyEntityMotion* later = i + ahead < count ? m_order[i + ahead].motion : nullptr;
+      if (placed.entity) visit(*placed.entity, *placed.motion, later);
     }
   }
   // The entities of exactly this type, newest first (the type bucket's
@@ -78,7 +82,7 @@ class ZyEntityWorld {
   void ForEachOfType(int32_t type, Visit&& visit) const {
     auto lock = m_table.Lock();
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
-      if (*it && (*it)->Type() == type) visit(**it);
+      if (it->entity && it->entity->Type() == type) visit(*it->entity);
     }
   }
   std::vector<ZyEntity*> EntitiesOfType(int32_t type) const;
@@ -99,8 +103,14 @@ class ZyEntityWorld {
   void ReturnUid(uint32_t uid);
   void CloseOrderHoles();
 
+  // An entity in the walk order, with its motion (both nullptr: a hole).
+  struct Placed {
+    ZyEntity* entity;
+    ZyEntityMotion* motion;
+  };
+
   ZyKeyedTable<ZyEntity> m_table;
-  std::vector<ZyEntity*> m_order;  // insertion order; nullptr: a hole
+  std::vector<Placed> m_order;  // insertion order
   size_t m_orderHoles = 0;
   std::vector<uint32_t> m_orderIndexByUid;  // where each live uid is in m_order
   // Uids below m_nextUid that were given back, as a heap with the smallest

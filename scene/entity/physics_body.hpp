@@ -59,11 +59,11 @@ struct ZyVehiclePackage {
   bool slipping = false;
 };
 
-// The fields every step reads and writes come last, so that together with
-// the entity's matrix (kept right after the body) a step touches a few
-// neighbouring cache lines per entity.
-struct ZyPhysicsBody {
-  // Tuning, limits and rarely changed state.
+// Tuning, limits, the other models' running state and the vehicle: what a
+// SIMPLE body never reads. A body carries them only once something sets
+// them or a model other than SIMPLE steps it; until then it reads the
+// defaults below.
+struct ZyBodyTuning {
   RotationStep rotationStepA;
   RotationStep rotationStepB;
   SixFloats movementLimits{};
@@ -83,7 +83,6 @@ struct ZyPhysicsBody {
   float movingTractionRange = 2.0f;
   float weight = 0.0f;
   int32_t offGroundDurationMs = 50;
-  uint32_t lastGroundContactMs = 0;
   bool rotationVelocityEnabled = false;
   bool velocityEnabled = true;
   bool onGround = false;            // set by collision
@@ -92,8 +91,16 @@ struct ZyPhysicsBody {
   float dragRetention = 1.0f;       // this step's
   float friction = 0.0f;            // this step's
   float rollingSpeed = 0.0f;
+};
 
-  // Every step.
+// What every step of every body reads and writes, and nothing else, so
+// that a step over many SIMPLE bodies touches few bytes per body.
+struct ZyPhysicsBody {
+  // The tuning as set, or the defaults when nothing was set.
+  const ZyBodyTuning& Tuning() const;
+  // The body's own tuning, made from the defaults on first use.
+  ZyBodyTuning& EditTuning();
+
   int32_t movementModel = kModelSimple;
   bool disabled = false;
   float velocityScale = 0.0f;       // applied once when above 0
@@ -101,6 +108,7 @@ struct ZyPhysicsBody {
   uint32_t lastStepMs = 0;
   uint32_t stepMs = 0;
   uint32_t stepDeltaMs = 0;
+  uint32_t lastGroundContactMs = 0;
   Vector3 constantForce;            // local displacement per step
   Vector3 burstForce;               // local displacement, one step only
   Vector3 turnRates;                // degrees per step: x pitch, y yaw, z roll
@@ -111,6 +119,9 @@ struct ZyPhysicsBody {
   std::array<Vector3, 2> velocityHistory{};
   Matrix3 rotation = kIdentityMatrix3;  // rotation part at the start of the step
   Matrix4 previousTransform = kIdentityMatrix4;
+
+ private:
+  std::unique_ptr<ZyBodyTuning> m_tuning;
 };
 
 }  // namespace zy

@@ -122,9 +122,10 @@ ZyEntity& AddProjectile(const EntityCommandContext& context, const CommandCall& 
   ZyPhysicsBody& body = entity->body;
   body.movementModel = kModelProjectile;
   body.burstForce = {0.0f, 0.0f, launch.burst};
-  body.weight = launch.weight;
-  body.gravityFactor = launch.gravityFactor;
-  body.aerodynamics = launch.aerodynamics;
+  ZyBodyTuning& tuning = body.EditTuning();
+  tuning.weight = launch.weight;
+  tuning.gravityFactor = launch.gravityFactor;
+  tuning.aerodynamics = launch.aerodynamics;
   const ZyCommandProcessor& commands = call.Processor();
   entity->collision.model = commands.LookupKeyword(KeywordMap::kPhysicsModel, u"PROJECTILE");
   entity->collision.filterUid = launch.filterUid;

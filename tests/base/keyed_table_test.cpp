@@ -126,6 +126,28 @@ TEST_F(KeyedTableTest, TakingFromALongChainKeepsTheRestInOrder) {
   EXPECT_EQ(one_bucket.Size(), 0u);
 }
 
+// A chain that has to grow closes its holes first when a quarter of it is
+// holes; what stays keeps its order and can still be found and taken.
+TEST_F(KeyedTableTest, AddingToAChainAQuarterHolesKeepsTheOrder) {
+  ZyKeyedTable<Item> one_bucket(1, {u"id"});
+  std::vector<Item*> items;
+  auto add = [&](uint32_t id) { items.push_back(one_bucket.Add(std::make_unique<Item>(), {id})); };
+  for (uint32_t id = 0; id < 64; ++id) add(id);
+  for (size_t i = 0; i < 32; i += 2) ASSERT_NE(one_bucket.Take(items[i]), nullptr);
+  for (uint32_t id = 64; id < 80; ++id) add(id);
+  auto taken = [](uint32_t id) { return id < 32 && id % 2 == 0; };
+  std::vector<Item*> newest_first;
+  for (uint32_t id = 80; id-- > 0;) {
+    if (!taken(id)) newest_first.push_back(items[id]);
+  }
+  EXPECT_EQ(one_bucket.Bucket(0, 0), newest_first);
+  for (uint32_t id = 0; id < 80; ++id) {
+    EXPECT_EQ(one_bucket.Find(0, id), taken(id) ? nullptr : items[id]) << id;
+  }
+  for (Item* left : newest_first) ASSERT_NE(one_bucket.Take(left), nullptr);
+  EXPECT_EQ(one_bucket.Size(), 0u);
+}
+
 TEST_F(KeyedTableTest, ItemsComeBucketByBucketNewestFirst) {
   Item* c = Add(300, u"C");
   Item* a = Add(5, u"A");

@@ -340,9 +340,9 @@ TEST_F(EntityCommandsTest, DoProjectileLaunchesFromTheCameraAndQueuesItsScript) 
   EXPECT_EQ(shot->Position(), (Vector3{0, 10, 3})) << "the camera moved along its z by the offset";
   EXPECT_EQ(shot->body.movementModel, kModelProjectile);
   EXPECT_EQ(shot->body.burstForce, (Vector3{0, 0, 2}));
-  EXPECT_EQ(shot->body.weight, 1.5f);
-  EXPECT_EQ(shot->body.gravityFactor, 0.0f);
-  EXPECT_EQ(shot->body.aerodynamics, 0.1f);
+  EXPECT_EQ(shot->body.Tuning().weight, 1.5f);
+  EXPECT_EQ(shot->body.Tuning().gravityFactor, 0.0f);
+  EXPECT_EQ(shot->body.Tuning().aerodynamics, 0.1f);
   EXPECT_EQ(shot->body.velocity, (Vector3{0, 0, 0})) << "launched at rest, the burst does the rest";
   EXPECT_EQ(shot->selfDeleteStartMs, 1000u);
   EXPECT_EQ(shot->selfDeleteLifetimeMs, 2000u);

@@ -82,6 +82,44 @@ TEST_F(EntityWorldTest, RemovingEveryOtherKeepsWalkOrderAndRefillsTheSmallestUid
   EXPECT_EQ(Add()->Uid(), 11u);
 }
 
+// Once a quarter of the walk order is holes, the order closes them rather
+// than grow; both walks keep their order and the physics walk pairs every
+// entity with its own motion.
+TEST_F(EntityWorldTest, RefillingPastTheOrderSizeKeepsBothWalkOrders) {
+  std::vector<ZyEntity*> added;
+  for (int i = 0; i < 64; ++i) added.push_back(Add());
+  for (size_t i = 0; i < 32; i += 2) ASSERT_TRUE(world.Remove(added[i]));
+  for (int i = 0; i < 40; ++i) Add();
+  std::vector<uint32_t> expected;
+  for (uint32_t uid = 2; uid <= 64; ++uid) {
+    if (uid > 32 || uid % 2 == 0) expected.push_back(uid);
+  }
+  for (uint32_t uid = 1; uid < 32; uid += 2) expected.push_back(uid);  // refilled first
+  for (uint32_t uid = 65; uid <= 88; ++uid) expected.push_back(uid);
+  std::vector<uint32_t> walked;
+  std::vector<const ZyEntityMotion*> motions, aheads;
+  world.ForEachMotion(1, [&](ZyEntity& e, ZyEntityMotion& motion, const ZyEntityMotion* ahead) {
+    walked.push_back(e.Uid());
+    EXPECT_EQ(&motion.body, &e.body) << e.Uid();
+    EXPECT_EQ(&motion.matrix, &e.Matrix()) << e.Uid();
+    motions.push_back(&motion);
+    aheads.push_back(ahead);
+  });
+  EXPECT_EQ(walked, expected);
+  motions.erase(motions.begin());
+  motions.push_back(nullptr);
+  EXPECT_EQ(aheads, motions) << "each visit sees the next motion";
+  std::vector<uint32_t> newest_first;
+  for (ZyEntity* e : world.EntitiesOfType(1)) newest_first.push_back(e->Uid());
+  EXPECT_EQ(newest_first, std::vector<uint32_t>(expected.rbegin(), expected.rend()));
+  // Removing goes by where each entity now stands in the order.
+  for (uint32_t uid = 1; uid < 32; uid += 2) ASSERT_TRUE(world.Remove(world.FindByUid(uid)));
+  std::erase_if(expected, [](uint32_t uid) { return uid < 32 && uid % 2 == 1; });
+  walked.clear();
+  world.ForEach([&walked](ZyEntity& e) { walked.push_back(e.Uid()); });
+  EXPECT_EQ(walked, expected);
+}
+
 TEST_F(EntityWorldTest, SameNamesCoexistAndTheNewestIsFoundFirst) {
   ZyEntity* older = Add(u"tank");
   ZyEntity* newer = Add(u"tank");

@@ -35,6 +35,7 @@ class MovementModelTest : public ::testing::Test {
     }
   }
   Vector3 Position() const { return MatrixPosition(transform); }
+  ZyBodyTuning& Tuning() { return body.EditTuning(); }
 
   ZyPhysicsBody body;
   Matrix4 transform = kIdentityMatrix4;
@@ -127,9 +128,9 @@ TEST_F(MovementModelTest, GroundTractionStopsABodyExactlyAtZero) {
     body = ZyPhysicsBody();
     transform = kIdentityMatrix4;
     Model(c.model);
-    body.onGround = true;
-    body.groundTraction = c.traction;
-    body.gravityFactor = 0.0f;
+    Tuning().onGround = true;
+    Tuning().groundTraction = c.traction;
+    Tuning().gravityFactor = 0.0f;
     Moving({0, 0, 0}, {c.speed, 0, 0});
     Step();
     EXPECT_NEAR(body.velocity.x, c.expected, 1e-6f) << c.what;
@@ -157,14 +158,14 @@ TEST_F(MovementModelTest, FloatingIsDampedByTheAirAloneWithoutGravity) {
 
 TEST_F(MovementModelTest, AScriptMoveBetweenStepsBecomesVelocity) {
   Model(kModelBiped);
-  body.gravityFactor = 0.0f;
+  Tuning().gravityFactor = 0.0f;
   Step();
   SetMatrixPosition(transform, {2, 0, 0});  // teleported without resetting the motion
   Step();
   EXPECT_NEAR(body.velocity.x, 2.0f * 0.993f, 1e-6f);
   EXPECT_NEAR(Position().x, 2.0f + 2.0f * 0.993f, 1e-5f);
 
-  body.velocityEnabled = false;
+  Tuning().velocityEnabled = false;
   const float before = Position().x;
   Step();
   EXPECT_EQ(Position().x, before) << "without inertia the body does not carry on";
@@ -184,10 +185,10 @@ TEST_F(MovementModelTest, DisabledPhysicsKeepsTheTransformAndDropsForces) {
 
 TEST_F(MovementModelTest, RotationStepsTurnAboutTheBodysOwnPosition) {
   Model(kModelBiped);
-  body.gravityFactor = 0.0f;
+  Tuning().gravityFactor = 0.0f;
   Place({3, 0, 0});
-  body.rotationVelocityEnabled = true;
-  body.rotationStepA = {{0, 1, 0}, 90.0f / 0.993f};  // damped by the drag to 90 this step
+  Tuning().rotationVelocityEnabled = true;
+  Tuning().rotationStepA = {{0, 1, 0}, 90.0f / 0.993f};  // damped by the drag to 90 this step
   Step();
   ExpectNear(Position(), {3, 0, 0}, "the position stays");
   ExpectNear(RotateDirection(transform, {0, 0, 1}), {1, 0, 0}, "a quarter turn about y");
@@ -195,7 +196,7 @@ TEST_F(MovementModelTest, RotationStepsTurnAboutTheBodysOwnPosition) {
 
 TEST_F(MovementModelTest, FourLegsPushAlongTheGroundAndYawAboutTheVertical) {
   Model(kModel4LegSimple);
-  body.onGround = true;
+  Tuning().onGround = true;
   transform = RotationX(-45);  // nose up
   body.constantForce = {0, 0, 1};
   body.turnRates.y = 90.0f;
@@ -206,16 +207,16 @@ TEST_F(MovementModelTest, FourLegsPushAlongTheGroundAndYawAboutTheVertical) {
 
 TEST_F(MovementModelTest, RollingSpinCurvesTheBallsPath) {
   Model(kModelRollingSphere);
-  body.onGround = true;
-  body.groundTraction = 0.0f;
-  body.gravityFactor = 0.0f;
-  body.directionRotationForce = {0, 20.0f, 0};
+  Tuning().onGround = true;
+  Tuning().groundTraction = 0.0f;
+  Tuning().gravityFactor = 0.0f;
+  Tuning().directionRotationForce = {0, 20.0f, 0};
   Moving({0, 0, 0}, {0, 0, 0.05f});  // below the moving-traction threshold: full spin
   Step();
   EXPECT_NEAR(Length(body.velocity), 0.05f * 0.993f, 1e-6f) << "spin turns, it does not speed up";
   EXPECT_NEAR(std::fabs(body.velocity.x) / Length(body.velocity), std::sin(DegreesToRadians(20)), 1e-4f);
 
-  body.directionRotationForce = {0, 20.0f, 0};
+  Tuning().directionRotationForce = {0, 20.0f, 0};
   Moving(Position(), {0, 0, 5.0f});  // past threshold + range: no spin left
   Step();
   EXPECT_NEAR(body.velocity.x, 0.0f, 1e-6f);
@@ -232,20 +233,20 @@ TEST_F(MovementModelTest, VehicleWithoutPackageWarnsOnceAndStays) {
 
 TEST_F(MovementModelTest, VehicleDrivesForwardTurnsRightAndFallsWhenAirborne) {
   Model(kModel4Point);
-  body.vehicle = std::make_unique<ZyVehiclePackage>();
-  body.vehicle->pedal = 1.0f;
-  body.onGround = true;
+  Tuning().vehicle = std::make_unique<ZyVehiclePackage>();
+  Tuning().vehicle->pedal = 1.0f;
+  Tuning().onGround = true;
   Step(60);
   const Vector3 driven = Position();
   EXPECT_GT(driven.z, 1.0f) << "the pedal drives it along its local z";
   EXPECT_NEAR(driven.x, 0.0f, 1e-4f);
   EXPECT_NEAR(driven.y, 0.0f, 1e-6f) << "no gravity on the ground";
 
-  body.vehicle->steering = 1.0f;
+  Tuning().vehicle->steering = 1.0f;
   Step(10);
   EXPECT_LT(RotateDirection(transform, {0, 0, 1}).x, -0.01f) << "positive steering turns right";
 
-  body.onGround = false;
+  Tuning().onGround = false;
   const float height = Position().y;
   Step();
   EXPECT_LT(Position().y, height) << "in the air it falls";

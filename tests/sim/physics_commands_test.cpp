@@ -111,12 +111,12 @@ TEST_F(PhysicsCommandsTest, SideAndForwardForcesStayWithinTheMovementLimits) {
 
 TEST_F(PhysicsCommandsTest, MovementAndRotationFormsFillLimitsAndRates) {
   Run(u"SetPhysicsMovement(e,3,0.5,0.25) SetPhysicsRotation(e,10,1)");
-  EXPECT_EQ(Body().movementLimits, (SixFloats{3, 3, 3, -3, -3, -3}));
-  EXPECT_EQ(Body().movementRates, (SixFloats{0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f}));
-  EXPECT_EQ(Body().rotationLimits, (SixFloats{10, 10, 10, -10, -10, -10}));
-  EXPECT_EQ(Body().rotationRates, (SixFloats{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(Body().Tuning().movementLimits, (SixFloats{3, 3, 3, -3, -3, -3}));
+  EXPECT_EQ(Body().Tuning().movementRates, (SixFloats{0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(Body().Tuning().rotationLimits, (SixFloats{10, 10, 10, -10, -10, -10}));
+  EXPECT_EQ(Body().Tuning().rotationRates, (SixFloats{1, 1, 1, 1, 1, 1}));
   Run(u"SetPhysicsMovement(e,1,2,3,4) SetPhysicsRotation(e,1,2,3,4,5,6)");
-  EXPECT_EQ(Body().movementLimits, (SixFloats{3, 3, 3, -3, -3, -3})) << "nothing changed";
+  EXPECT_EQ(Body().Tuning().movementLimits, (SixFloats{3, 3, 3, -3, -3, -3})) << "nothing changed";
   const std::vector<std::u16string> expected = {
       u"SetPhysicsMovement-CMD_SetPhysicsMovement has no overload that supports param count: 5",
       u"SetPhysicsRotation-CMD_SetPhysicsRotation has no overload that supports param count: 7"};
@@ -130,23 +130,23 @@ TEST_F(PhysicsCommandsTest, SimpleSettersAndTheirMessages) {
       u"SetMovingTraction(e,0.5,3) SetBounce(e,0.4,0.2) OffGroundDuration(e,120) "
       u"DisableVelVect(e) EnableRotationVelVect(e) SlowMotionFilter(e,1)");
   const ZyPhysicsBody& b = Body();
-  EXPECT_EQ(b.groundTraction, 0.2f);
-  EXPECT_EQ(b.aerodynamics, 0.001f);
-  EXPECT_EQ(b.shockAbsorb, 0.7f);
-  EXPECT_EQ(b.inAirWindEffect, 0.3f);
-  EXPECT_EQ(b.gravityFactor, 0.0f);
-  EXPECT_EQ(b.weight, 80.0f);
+  EXPECT_EQ(b.Tuning().groundTraction, 0.2f);
+  EXPECT_EQ(b.Tuning().aerodynamics, 0.001f);
+  EXPECT_EQ(b.Tuning().shockAbsorb, 0.7f);
+  EXPECT_EQ(b.Tuning().inAirWindEffect, 0.3f);
+  EXPECT_EQ(b.Tuning().gravityFactor, 0.0f);
+  EXPECT_EQ(b.Tuning().weight, 80.0f);
   EXPECT_EQ(b.turnRates.y, 2.0f);
   EXPECT_EQ(b.velocityScale, 1.5f);
   EXPECT_EQ(b.burstForce, (Vector3{0, 0, 4}));
-  EXPECT_EQ(b.directionRotationForce, (Vector3{1, 2, 3}));
-  EXPECT_EQ(b.movingTractionThreshold, 0.5f);
-  EXPECT_EQ(b.movingTractionRange, 3.0f);
-  EXPECT_EQ(b.bounce, 0.4f);
-  EXPECT_EQ(b.secondaryBounce, 0.2f);
-  EXPECT_EQ(b.offGroundDurationMs, 120);
-  EXPECT_FALSE(b.velocityEnabled);
-  EXPECT_TRUE(b.rotationVelocityEnabled);
+  EXPECT_EQ(b.Tuning().directionRotationForce, (Vector3{1, 2, 3}));
+  EXPECT_EQ(b.Tuning().movingTractionThreshold, 0.5f);
+  EXPECT_EQ(b.Tuning().movingTractionRange, 3.0f);
+  EXPECT_EQ(b.Tuning().bounce, 0.4f);
+  EXPECT_EQ(b.Tuning().secondaryBounce, 0.2f);
+  EXPECT_EQ(b.Tuning().offGroundDurationMs, 120);
+  EXPECT_FALSE(b.Tuning().velocityEnabled);
+  EXPECT_TRUE(b.Tuning().rotationVelocityEnabled);
   EXPECT_TRUE(entities.FindByName(u"e")->slowMotionFilter);
   EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
 
@@ -163,7 +163,7 @@ TEST_F(PhysicsCommandsTest, SimpleSettersAndTheirMessages) {
       u"SetGroundTraction refused a number that is not finite:1e999",
       u"SetGroundTraction refused a number that is not finite:-1e999"};
   EXPECT_EQ(log.Lines(), expected);
-  EXPECT_EQ(Body().groundTraction, 0.2f);
+  EXPECT_EQ(Body().Tuning().groundTraction, 0.2f);
 }
 
 TEST_F(PhysicsCommandsTest, ZeroPhysicsByPuidClearsForceAndTurn) {
@@ -179,15 +179,15 @@ TEST_F(PhysicsCommandsTest, ZeroPhysicsByPuidClearsForceAndTurn) {
 TEST_F(PhysicsCommandsTest, ModelsAndTheVehiclePackage) {
   Run(u"SetGasPedal(e,1) SetPhysicsModel(e,BIPED)");
   EXPECT_EQ(Body().movementModel, kModelBiped);
-  EXPECT_EQ(Body().vehicle, nullptr);
+  EXPECT_EQ(Body().Tuning().vehicle, nullptr);
   EXPECT_TRUE(log.Contains(u"SetGasPedal vehicle package not initialized:e"));
   Run(u"SetPhysicsModel(e,HOVER) SetPhysicsModel(e,4POINT)");
   EXPECT_TRUE(log.Contains(u"SetPhysicsModel cannot find movement model:HOVER"));
   EXPECT_EQ(Body().movementModel, kModel4Point);
-  ASSERT_NE(Body().vehicle, nullptr);
+  ASSERT_NE(Body().Tuning().vehicle, nullptr);
   Run(u"SetCarPhysics(e,0.4,0.3,0.2,0.01,0.05,1.2,9,0.25,80,2,1,0.5,0.002) SetGasPedal(e,0.75) "
       u"SetYAxisSteering(e,-1) SetCarPhysics(ghost,1,2,3,4,5,6,7,8,9,10,11,12,13) SetCarPhysics(e,1)");
-  const ZyVehiclePackage& car = *Body().vehicle;
+  const ZyVehiclePackage& car = *Body().Tuning().vehicle;
   EXPECT_EQ(car.engineResponse, 0.4f);
   EXPECT_EQ(car.wheelRadius, 1.2f);
   EXPECT_EQ(car.wheelBase, 9.0f);
@@ -196,7 +196,7 @@ TEST_F(PhysicsCommandsTest, ModelsAndTheVehiclePackage) {
   EXPECT_EQ(car.spinRatio, 2.0f);
   EXPECT_EQ(car.driveMode, 1);
   EXPECT_EQ(car.steeringShare, 0.5f);
-  EXPECT_EQ(Body().aerodynamics, 0.002f);
+  EXPECT_EQ(Body().Tuning().aerodynamics, 0.002f);
   EXPECT_EQ(car.pedal, 0.75f);
   EXPECT_EQ(car.steering, -1.0f);
   EXPECT_TRUE(log.Contains(u"SetCarPhysics cannot find entity by name:ghost"));
