@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kEntitiesPerBlock = 128;
 
 // Never destroyed: entities may outlive any static in the program.
-SlotPool& Pool() {
+SlotPool& EntityPool() {
   static SlotPool* pool = new SlotPool(sizeof(ZyEntity), alignof(ZyEntity), kEntitiesPerBlock);
   return *pool;
 }
@@ -22,13 +22,13 @@ SlotPool& Pool() {
 }  // namespace
 
 void* ZyEntity::operator new(size_t size) {
-  return size == sizeof(ZyEntity) ? Pool().Take() : ::operator new(size);
+  return size == sizeof(ZyEntity) ? EntityPool().Take() : ::operator new(size);
 }
 
 void ZyEntity::operator delete(void* memory, size_t size) {
   if (!memory) return;
   if (size == sizeof(ZyEntity)) {
-    Pool().Give(memory);
+    EntityPool().Give(memory);
   } else {
     ::operator delete(memory);
   }

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kMotionsPerBlock = 256;
 
 // Never destroyed: entities may outlive any static in the program.
-SlotPool& Pool() {
+SlotPool& MotionPool() {
   static SlotPool* pool =
       new SlotPool(sizeof(ZyEntityMotion), alignof(ZyEntityMotion), kMotionsPerBlock);
   return *pool;
@@ -17,10 +17,10 @@ SlotPool& Pool() {
 
 }  // namespace
 
-void* ZyEntityMotion::operator new(size_t /*size*/) { return Pool().Take(); }
+void* ZyEntityMotion::operator new(size_t /*size*/) { return MotionPool().Take(); }
 
 void ZyEntityMotion::operator delete(void* memory) {
-  if (memory) Pool().Give(memory);
+  if (memory) MotionPool().Give(memory);
 }
 
 }  // namespace zy
