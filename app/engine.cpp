@@ -15,6 +15,7 @@
 #include "render/mesh/mesh_setup.hpp"
 #include "render/texture/texture_setup.hpp"
 #include "scene/entity/entity_commands.hpp"
+#include "scene/world/world_commands.hpp"
 #include "server/server_commands.hpp"
 #include "sim/physics_commands.hpp"
 
@@ -56,6 +57,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
     m_physicsProcessor->Start();
   }
   RegisterEntityCommands(*m_commands, EntityContext());
+  RegisterWorldCommands(*m_commands, m_worldData, &m_worldGate);
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;

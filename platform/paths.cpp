@@ -112,4 +112,16 @@ bool IsPlainFileName(std::u16string_view name) {
   return true;
 }
 
+bool StaysBelowFolder(std::u16string_view relative) {
+  if (relative.empty()) return false;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find_first_of(u"/\\", start);
+    if (end == std::u16string_view::npos) end = relative.size();
+    if (!IsPlainFileName(relative.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace zy

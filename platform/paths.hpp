@@ -28,4 +28,9 @@ bool EndsWithSeparator(std::u16string_view path);
 // empty, no separators, not "." or "..", no control characters.
 bool IsPlainFileName(std::u16string_view name);
 
+// True when the path, taken relative to a folder, stays inside it: not
+// empty, not absolute (no leading separator, no drive), every part between
+// "/" or "\" a plain file name.
+bool StaysBelowFolder(std::u16string_view relative);
+
 }  // namespace zy

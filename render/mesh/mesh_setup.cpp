@@ -8,31 +8,37 @@
 #include "render/mesh/mesh_renderer.hpp"
 #include "render/mesh/system_file_commands.hpp"
 #include "render/mesh/visual_file_loader.hpp"
+#include "render/world/world_file_loader.hpp"
+#include "scene/world/world_data.hpp"
 
 namespace zy {
 namespace {
 
-// The loader with the renderer it prepares meshes with.
-class OwningVisualFileLoader : public VisualFileLoader {
- public:
-  OwningVisualFileLoader(const MeshConnections& c, std::unique_ptr<MeshRenderer> meshes)
-      : VisualFileLoader(c.assets, c.visuals, *meshes, c.textures, c.clock),
-        m_meshes(std::move(meshes)) {}
+// The system file loaders with the renderer they prepare meshes with.
+struct SystemFileLoaders {
+  explicit SystemFileLoaders(const MeshConnections& c)
+      : meshes(c.state, c.textures),
+        visuals(c.assets, c.visuals, meshes, c.textures, c.clock),
+        worlds(c.assets, c.world, meshes, c.commands) {}
 
- private:
-  std::unique_ptr<MeshRenderer> m_meshes;
+  MeshRenderer meshes;
+  VisualFileLoader visuals;
+  WorldFileLoader worlds;
 };
 
 }  // namespace
 
 void ConnectMeshes(const MeshConnections& c) {
-  auto loader = std::make_shared<OwningVisualFileLoader>(
-      c, std::make_unique<MeshRenderer>(c.state, c.textures));
+  auto loaders = std::make_shared<SystemFileLoaders>(c);
+  std::shared_ptr<VisualFileLoader> visuals(loaders, &loaders->visuals);
   AssetKindHandler dvb;
-  dvb.load = [loader](const AssetLoadContext& context) { return loader->LoadOnWorker(context); };
-  dvb.integrate = [loader](LoadedAsset& asset) { loader->Integrate(asset); };
+  dvb.load = [visuals](const AssetLoadContext& context) { return visuals->LoadOnWorker(context); };
+  dvb.integrate = [visuals](LoadedAsset& asset) { visuals->Integrate(asset); };
   c.assets.Kinds().Register(u"dvb", dvb);
-  RegisterSystemFileCommands(c.commands, loader);
+  ZyTextureDB& textures = c.textures;
+  c.world.SetReleaseMesh([&textures](CZyMesh& mesh) { ReleaseMeshTextures(mesh, textures); });
+  RegisterSystemFileCommands(c.commands, visuals,
+                             std::shared_ptr<WorldFileLoader>(loaders, &loaders->worlds));
   RegisterMeshCommands(c.commands, c.state, c.visuals, c.world);
 }
 

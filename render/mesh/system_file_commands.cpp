@@ -4,17 +4,24 @@
 #include "assets/asset_kinds.hpp"
 #include "platform/log.hpp"
 #include "render/mesh/visual_file_loader.hpp"
+#include "render/world/world_file_loader.hpp"
 #include "script/command_processor.hpp"
 
 namespace zy {
 namespace {
 
-// A second argument of 1 empties the visual database first.
-void LoadSystemFile(const CommandCall& call, VisualFileLoader& visual_files) {
+// A second argument of 1 empties the visual database first (visual files).
+void LoadSystemFile(const CommandCall& call, VisualFileLoader& visual_files,
+                    WorldFileLoader& world_files) {
   if (!call.RequireArgs(1)) return;
   const std::u16string& name = call.Arg(0);
-  if (ExtensionOf(name) == u"dvb") {
+  const std::u16string extension = ExtensionOf(name);
+  if (extension == u"dvb") {
     visual_files.LoadSystemFile(name, call.Count() >= 2 && call.Int(1) == 1);
+    return;
+  }
+  if (extension == u"zyx") {
+    world_files.LoadSystemFile(name);
     return;
   }
   LogLinePair(u"LoadSystemFile cannot load this kind of file yet", name);
@@ -23,9 +30,10 @@ void LoadSystemFile(const CommandCall& call, VisualFileLoader& visual_files) {
 }  // namespace
 
 void RegisterSystemFileCommands(ZyCommandProcessor& commands,
-                                std::shared_ptr<VisualFileLoader> visual_files) {
-  commands.RegisterHandler(u"LoadSystemFile", [visual_files](const CommandCall& call) {
-    LoadSystemFile(call, *visual_files);
+                                std::shared_ptr<VisualFileLoader> visual_files,
+                                std::shared_ptr<WorldFileLoader> world_files) {
+  commands.RegisterHandler(u"LoadSystemFile", [visual_files, world_files](const CommandCall& call) {
+    LoadSystemFile(call, *visual_files, *world_files);
   });
 }
 

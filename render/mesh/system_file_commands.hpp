@@ -1,6 +1,6 @@
-// LoadSystemFile: loads an engine system file by its extension. Visual
-// files (".dvb") load here; world (".zyx") and particle system (".psy")
-// files join through the same handler when their loaders exist.
+// LoadSystemFile: loads an engine system file by its extension: visual
+// files (".dvb") and world files (".zyx"); particle system files (".psy")
+// join through the same handler when their loader exists.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,11 @@
 namespace zy {
 
 class VisualFileLoader;
+class WorldFileLoader;
 class ZyCommandProcessor;
 
 void RegisterSystemFileCommands(ZyCommandProcessor& commands,
-                                std::shared_ptr<VisualFileLoader> visual_files);
+                                std::shared_ptr<VisualFileLoader> visual_files,
+                                std::shared_ptr<WorldFileLoader> world_files);
 
 }  // namespace zy

@@ -116,6 +116,7 @@ void ZyWorldData::Unload(const ReleaseMesh& release) {
   m_table.Clear();
   m_retiredIds.clear();
   m_nextId = 1;
+  selectedId = 0;
 }
 
 std::vector<CZyMesh*> ZyWorldData::PrimaryObjectMeshes() const {
@@ -127,8 +128,8 @@ std::vector<CZyMesh*> ZyWorldData::PrimaryObjectMeshes() const {
 }
 
 void ZyWorldData::Replace(std::vector<std::unique_ptr<ZyWorldObject>> objects,
-                          std::unique_ptr<ZyOctTree> tree, const ReleaseMesh& release) {
-  Unload(release);
+                          std::unique_ptr<ZyOctTree> tree) {
+  Unload(m_releaseMesh);
   SetTree(std::move(tree));
   std::vector<ZyWorldObject*> filed;
   for (auto& object : objects) filed.push_back(File(std::move(object)));

@@ -67,18 +67,19 @@ class ZyWorldData {
   // The meshes of the objects that are not references, in table order.
   std::vector<CZyMesh*> PrimaryObjectMeshes() const;
 
-  // Unloads, then files `objects` in order (a world read whole from a file
-  // before anything here is unloaded); references take their base's mesh
-  // ("reference error cant find base mesh:" when there is none).
+  // Unloads (through the release set below), then files `objects` in order
+  // (a world read whole from a file before anything here is unloaded);
+  // references take their base's mesh ("reference error cant find base
+  // mesh:" when there is none).
   void Replace(std::vector<std::unique_ptr<ZyWorldObject>> objects,
-               std::unique_ptr<ZyOctTree> tree = nullptr, const ReleaseMesh& release = {});
+               std::unique_ptr<ZyOctTree> tree = nullptr);
 
   // The octree, or null (none until a world file or an editor brings one).
   ZyOctTree* Tree() const { return m_tree.get(); }
   void SetTree(std::unique_ptr<ZyOctTree> tree);
 
-  // Set by ForceRenderWorld; stored, not read by the drawing.
-  uint8_t forceRender = 0;
+  // The identifier of the object SetWldCurSelection chose (0: none).
+  int32_t selectedId = 0;
 
  private:
   std::vector<TableKey> KeysOf(const ZyWorldObject& object) const;

@@ -31,8 +31,7 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"CollisionSettings", u"CreateShader", u"CreateSpline", u"DbSyncAddColumn", u"DbSyncDelete",
     u"DbSyncInitialize", u"DbSyncInsert", u"DbSyncInsertNoDup", u"DbSyncUpdate",
     u"DbSyncValueToDyn", u"DeleteAnimManagerByPUID", u"DeleteAnimationManager",
-    u"DeleteNavNodeByUid", u"DeleteSrcVisual", u"DeleteWayPointDynMap", u"DeleteWorldObject",
-    u"DisableCollision", u"DisableMusic", u"DisableParticlesOnNode", u"DynVisualSelToDyn",
+    u"DeleteNavNodeByUid", u"DeleteSrcVisual", u"DeleteWayPointDynMap", u"DisableCollision", u"DisableMusic", u"DisableParticlesOnNode", u"DynVisualSelToDyn",
     u"EnableCollision", u"EnableDisableMusic", u"EnableMusic", u"EntToWld_DistanceToDyn",
     u"EntToWld_EleveationToDyn", u"EntityClipAnimations", u"EntitySplineAlignCheck",
     u"EntityToEntityDist", u"EntityToEntityDistPuid", u"EntityToNavNode",
@@ -78,7 +77,7 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"SetThemeSliderArrows", u"SetThemeSliderBackground", u"SetThemeStdButton",
     u"SetThemeTextColor", u"SetThemeTexture", u"SetUIFocusFilter", u"SetUIFocusScript",
     u"SetUISetUpDownHoverScripts", u"SetUIToEndOfProgressBar", u"SetUIToPercOfProgressBar",
-    u"SetUiVisFade", u"SetWldBlend", u"SetWldCurSelection", u"SetWldMaterialColor",
+    u"SetUiVisFade", u"SetWldBlend", u"SetWldMaterialColor",
     u"SetWldSortHint", u"ShowSysMouse", u"StopMusicFile", u"StopOgg", u"StreamContent",
     u"StreamOgg", u"ToggleMenu", u"ToggleMusicOnOff", u"ToggleProgressBarOscilate",
     u"ToggleSoundEffects", u"TurnAllMenusOff", u"TurnMenuOff", u"TurnMenuOn", u"UIAddText",
@@ -94,10 +93,8 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"UISetPositionAbs", u"UISetPositionByMouse", u"UISetProgress", u"UISetRotationOnly",
     u"UISetSpecificInputChannel", u"UISetText", u"UISetThemeFont", u"UISetToolTip",
     u"UISetToolTipSpeed", u"UISetValue", u"UIShowDownStateOnly", u"UITextToDyn", u"UIUnFocus",
-    u"UIValueToDyn", u"UnloadWorld", u"UpdateControlOnNextInput", u"UpdateDiffuseModifier",
-    u"UpdateScaleModifier", u"UrlPost", u"UrlProgressToDyn", u"VerifyWorldObject", u"Vibrate",
-    u"VisMeshToEntity", u"VisMeshToEntityABC", u"WeldObjNormalsByFolder", u"WorldFoldersToDyn",
-    u"WorldMatrixToDyn", u"WorldObjectsByFolderToDyn", u"WorldObjectsSelToDyn",
-};
+    u"UIValueToDyn", u"UpdateControlOnNextInput", u"UpdateDiffuseModifier",
+    u"UpdateScaleModifier", u"UrlPost", u"UrlProgressToDyn", u"Vibrate",
+    u"VisMeshToEntity", u"VisMeshToEntityABC", u"WeldObjNormalsByFolder", };
 
 }  // namespace zy

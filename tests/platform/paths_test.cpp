@@ -140,6 +140,29 @@ TEST(PlainFileName, AcceptsOnlyNamesInsideOneFolder) {
   }
 }
 
+TEST(StaysBelowFolder, RelativePathsOfPlainPartsOnly) {
+  struct Case {
+    std::u16string path;
+    bool below;
+  };
+  const Case cases[] = {
+      {u"world.zyx", true},
+      {u"Levels\\one\\world.zyx", true},
+      {u"Levels/one/world.zyx", true},
+      {u"", false},
+      {u"/etc/passwd", false},
+      {u"\\share\\x.zyx", false},
+      {u"C:\\world.zyx", false},
+      {u"..\\world.zyx", false},
+      {u"Levels/../../world.zyx", false},
+      {u"Levels//world.zyx", false},
+      {u"Levels/", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StaysBelowFolder(c.path), c.below) << Utf16ToUtf8(c.path);
+  }
+}
+
 TEST(EndsWithSeparator, EitherSlash) {
   EXPECT_TRUE(EndsWithSeparator(u"Images\\"));
   EXPECT_TRUE(EndsWithSeparator(u"Images/"));

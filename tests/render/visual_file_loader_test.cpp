@@ -105,8 +105,7 @@ TEST_F(VisualFileLoaderTest, AFileBinIsSearchedFirst) {
 }
 
 TEST_F(VisualFileLoaderTest, OtherKindsAreNotLoadedYet) {
-  processor.RunText(u"LoadSystemFile(level.zyx) LoadSystemFile(fire.psy)");
-  EXPECT_TRUE(log.Contains(u"LoadSystemFile cannot load this kind of file yet:level.zyx"));
+  processor.RunText(u"LoadSystemFile(fire.psy)");
   EXPECT_TRUE(log.Contains(u"LoadSystemFile cannot load this kind of file yet:fire.psy"));
 }
 

@@ -1,0 +1,14 @@
+// The world object commands that need no drawing: unloading, deleting,
+// the selection, and the queries into dynamic values. Each takes the world
+// lock while it runs, as the entity commands do.
+#pragma once
+
+namespace zy {
+
+class WorldGate;
+class ZyCommandProcessor;
+class ZyWorldData;
+
+void RegisterWorldCommands(ZyCommandProcessor& commands, ZyWorldData& world, WorldGate* gate);
+
+}  // namespace zy
