@@ -115,8 +115,9 @@ void RegisterWorldCommands(ZyCommandProcessor& commands, ZyWorldData& world, Wor
       {u"VerifyWorldObject", VerifyWorldObject},
       {u"WorldMatrixToDyn", WorldMatrixToDyn},
   };
-  for (const auto& [name, handler] : handlers) {
-    commands.RegisterHandler(name, [&world, gate, handler](const CommandCall& call) {
+  for (const auto& entry : handlers) {
+    const WorldHandler handler = entry.second;
+    commands.RegisterHandler(entry.first, [&world, gate, handler](const CommandCall& call) {
       std::optional<WorldGate::Hold> hold;
       if (gate) hold.emplace(*gate, WorldGate::Phase::kCommand);
       handler(world, call);
