@@ -35,10 +35,14 @@ void ConnectMeshes(const MeshConnections& c) {
   dvb.load = [visuals](const AssetLoadContext& context) { return visuals->LoadOnWorker(context); };
   dvb.integrate = [visuals](LoadedAsset& asset) { visuals->Integrate(asset); };
   c.assets.Kinds().Register(u"dvb", dvb);
+  std::shared_ptr<WorldFileLoader> worlds(loaders, &loaders->worlds);
+  AssetKindHandler zyx;
+  zyx.load = [worlds](const AssetLoadContext& context) { return worlds->LoadOnWorker(context); };
+  zyx.integrate = [worlds](LoadedAsset& asset) { worlds->Integrate(asset); };
+  c.assets.Kinds().Register(u"zyx", zyx);
   ZyTextureDB& textures = c.textures;
   c.world.SetReleaseMesh([&textures](CZyMesh& mesh) { ReleaseMeshTextures(mesh, textures); });
-  RegisterSystemFileCommands(c.commands, visuals,
-                             std::shared_ptr<WorldFileLoader>(loaders, &loaders->worlds));
+  RegisterSystemFileCommands(c.commands, visuals, worlds);
   RegisterMeshCommands(c.commands, c.state, c.visuals, c.world);
 }
 

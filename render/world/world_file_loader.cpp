@@ -1,7 +1,6 @@
 // Loading world files and the companion script that comes with them.
 #include "render/world/world_file_loader.hpp"
 
-#include "assets/asset_kinds.hpp"
 #include "assets/asset_system.hpp"
 #include "assets/file_io.hpp"
 #include "platform/log.hpp"
@@ -35,6 +34,22 @@ bool WorldFileLoader::LoadSystemFile(std::u16string_view name) {
   LogLinePair(u"LoadSystemFile loaded:", name);
   RunCompanionScript(name);
   return true;
+}
+
+std::unique_ptr<AssetObject> WorldFileLoader::LoadOnWorker(const AssetLoadContext& context) {
+  auto bundle = std::make_unique<WorldBundle>();
+  if (!context.file || !ReadWorldFile(*context.file, bundle->world)) {
+    LogLinePair(u"Threaded Loader cannot read world file", context.path);
+    return nullptr;
+  }
+  return bundle;
+}
+
+void WorldFileLoader::Integrate(LoadedAsset& asset) {
+  auto* bundle = dynamic_cast<WorldBundle*>(asset.object.get());
+  if (!bundle) return;
+  m_world.Replace(std::move(bundle->world.objects), std::move(bundle->world.tree));
+  PrepareMeshes();
 }
 
 void WorldFileLoader::PrepareMeshes() {

@@ -3,12 +3,23 @@
 // not read leaves the current world drawn ("LoadSystemFile Failed to
 // load:"). Loaded, it replaces the world, its visible meshes are prepared
 // for drawing, and its companion script (the same name with "scp") runs.
-// Names are relative to the asset path and may not leave it.
+// Names are relative to the asset path and may not leave it. The load
+// batch's "zyx" kind reads the file on the loader's worker and puts it in
+// place on the main thread (the batch logs it and runs the companion).
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "assets/asset_kinds.hpp"
+#include "scene/world/world_file.hpp"
+
 namespace zy {
+
+// What the worker hands to the main thread.
+struct WorldBundle : AssetObject {
+  ZyWorldFile world;
+};
 
 class AssetSystem;
 class CZyMesh;
@@ -24,6 +35,11 @@ class WorldFileLoader {
   virtual ~WorldFileLoader() = default;
 
   bool LoadSystemFile(std::u16string_view name);
+
+  // Worker thread: the whole file, or null after a log line.
+  std::unique_ptr<AssetObject> LoadOnWorker(const AssetLoadContext& context);
+  // Main thread: the world the worker read replaces the world.
+  void Integrate(LoadedAsset& asset);
 
  private:
   void PrepareMeshes();

@@ -4,10 +4,13 @@
 // asset path.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/asset_system.hpp"
+#include "assets/file_io.hpp"
 #include "mesh_gl_fixture.hpp"
 #include "platform/clock.hpp"
 #include "platform/scratch_folder.hpp"
@@ -88,6 +91,32 @@ TEST_F(WorldFileLoaderTest, NamesOutsideTheAssetPathAreRefused) {
   EXPECT_TRUE(log.Contains(u"LoadSystemFile refused a name outside the asset path:../one.zyx"));
   EXPECT_TRUE(log.Contains(u"LoadSystemFile refused a name outside the asset path:/tmp/one.zyx"));
   EXPECT_TRUE(scriptsAsked.empty());
+}
+
+// The world is read on the worker and goes in place on the main thread; a
+// damaged file gives nothing to put in place.
+TEST_F(WorldFileLoaderTest, TheLoadBatchKindReadsOnTheWorkerAndReplacesOnTheMainThread) {
+  folder.MakeFile("one.zyx", TwoObjects());
+  const std::string whole = TwoObjects();
+  folder.MakeFile("cut.zyx", whole.substr(0, whole.size() / 2));
+  const auto kind = assets.Kinds().Find(u"zyx");
+  ASSERT_TRUE(kind && kind->load && kind->integrate);
+  std::atomic<bool> cancel{false};
+
+  ZyFileIO cut;
+  ASSERT_TRUE(cut.Open(nullptr, true, folder.Engine("cut.zyx"), ZyFileIO::kRead));
+  EXPECT_FALSE(kind->load({u"Assets/cut.zyx", &cut, cancel}));
+  EXPECT_TRUE(log.Contains(u"Threaded Loader cannot read world file:Assets/cut.zyx"));
+
+  ZyFileIO file;
+  ASSERT_TRUE(file.Open(nullptr, true, folder.Engine("one.zyx"), ZyFileIO::kRead));
+  LoadedAsset asset{u"one.zyx", u"zyx", nullptr};
+  std::thread([&] { asset.object = kind->load({folder.Engine("one.zyx"), &file, cancel}); }).join();
+  ASSERT_TRUE(asset.object);
+  EXPECT_EQ(world.Count(), 0u);
+  kind->integrate(asset);
+  ASSERT_EQ(world.Count(), 2u);
+  EXPECT_TRUE(world.FindByName(u"Floor")->mesh->prepared);
 }
 
 }  // namespace
