@@ -67,7 +67,7 @@ class ZyWorldData {
   // The meshes of the objects that are not references, in table order.
   std::vector<CZyMesh*> PrimaryObjectMeshes() const;
 
-  // Unloads (through the release set below), then files `objects` in order
+  // Unloads (through the SetReleaseMesh release), then files `objects` in order
   // (a world read whole from a file before anything here is unloaded);
   // references take their base's mesh ("reference error cant find base
   // mesh:" when there is none).
