@@ -188,6 +188,23 @@ void ZyOctTree::Place(OctNode& node, const ZyBox& region, int32_t id) {
   if (!ListsObject(node.objects, id)) node.objects.push_back(id);
 }
 
+size_t ZyOctTree::RemoveOwner(int32_t owner) {
+  size_t removed = 0;
+  std::vector<OctNode*> pending{&m_root};
+  while (!pending.empty()) {
+    OctNode* node = pending.back();
+    pending.pop_back();
+    if (!node->IsLeaf()) {
+      for (OctNode& child : *node->children) pending.push_back(&child);
+      continue;
+    }
+    removed += std::erase_if(node->triangles,
+                             [owner](const OctTriangle& t) { return t.owner == owner; });
+    std::erase(node->objects, owner);
+  }
+  return removed;
+}
+
 void ZyOctTree::VisitLeaves(const LeafVisitor& visit) const {
   std::vector<const OctNode*> pending{&m_root};
   while (!pending.empty()) {

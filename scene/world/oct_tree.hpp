@@ -107,6 +107,11 @@ class ZyOctTree : public ZyFileIO {
   OctPushOut SpherePushOut(Point3 previous, Point3 position, float radius,
                            const OwnerFilter& filter = {}) const;
 
+  // Takes the triangles of `owner` and its identifier out of every leaf (a
+  // deleted object leaves nothing behind for a later object to inherit);
+  // returns how many triangles went.
+  size_t RemoveOwner(int32_t owner);
+
   // Every leaf, in child order (for the debug drawing).
   void VisitLeaves(const LeafVisitor& visit) const;
 

@@ -75,6 +75,7 @@ void ZyWorldData::Remove(ZyWorldObject* object) {
   if (!FindById(id)) {
     m_retiredIds.insert(id);
     DropLinksTo(id);
+    if (m_tree) m_tree->RemoveOwner(id);
   }
 }
 

@@ -53,7 +53,8 @@ class ZyWorldData {
   // Files the object again under the always-drawn list when it now qualifies
   // (a reference once its base's mesh is attached), or takes it off.
   void RefileAlwaysDrawn(ZyWorldObject& object);
-  // Unfiles and destroys the object; every link to it goes too.
+  // Unfiles and destroys the object; every link to it, its triangles and
+  // its region entries in the octree go too.
   void Remove(ZyWorldObject* object);
   // A primary object takes its references with it. False: no such object.
   bool Delete(std::u16string_view name);

@@ -169,6 +169,28 @@ TEST(WorldDataTest, DeletingABaseTakesItsReferencesAndTheLinksToThem) {
   EXPECT_FALSE(world.Delete(u"tree"));
 }
 
+// A deleted object's triangles and region entries leave the octree, so no
+// later object inherits them.
+TEST(WorldDataTest, DeletingAnObjectTakesItOutOfTheOctree) {
+  ZyWorldData world;
+  std::vector<std::unique_ptr<ZyWorldObject>> objects;
+  objects.push_back(MakeObject(3, u"floor"));
+  objects.push_back(MakeObject(4, u"roof"));
+  world.Replace(std::move(objects), std::make_unique<ZyOctTree>(100.0f));
+  ZyOctTree& tree = *world.Tree();
+  ASSERT_TRUE(tree.AddTriangle(3, {-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}));
+  ASSERT_TRUE(tree.AddTriangle(4, {-5, 10, -5}, {-5, 10, 5}, {5, 10, -5}));
+  ASSERT_TRUE(tree.PlaceRegion(ZyBox({-20, -20, -20}, {20, 20, 20}), 3));
+  ASSERT_TRUE(tree.PlaceRegion(ZyBox({-20, -20, -20}, {20, 20, 20}), 4));
+
+  ASSERT_TRUE(world.Delete(u"floor"));
+  EXPECT_FALSE(tree.RayCast({-1, 5, -1}, {-1, -5, -1}).has_value());
+  const auto roof = tree.RayCast({-1, 15, -1}, {-1, 5, -1});
+  ASSERT_TRUE(roof.has_value());
+  EXPECT_EQ(roof->owner, 4);
+  EXPECT_EQ(tree.ObjectsAt({0, 0, 0}), (std::vector<int32_t>{4}));
+}
+
 TEST(WorldDataTest, AReferenceWithoutItsBaseIsLoggedAndKeepsNoMesh) {
   testing::CapturedLog log;
   ZyWorldData world;
