@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "scene/mesh_bytes.hpp"
 #include "scene/record_bytes.hpp"
+#include "scene/world/world_object.hpp"
 
 namespace zy::testing {
 
@@ -48,6 +50,16 @@ inline RecordBytes WorldFileRecord(const std::vector<WorldObjectFixture>& object
   b.I32(1).I32(static_cast<int32_t>(objects.size())).U8(0);
   for (const auto& object : objects) b.Append(WorldObjectRecord(object));
   return b;
+}
+
+// A bare world object with an identifier, a name and a folder.
+inline std::unique_ptr<ZyWorldObject> MakeWorldObject(int32_t id, std::u16string name,
+                                                      std::u16string folder = u"rocks") {
+  auto object = std::make_unique<ZyWorldObject>();
+  object->id = id;
+  object->SetName(std::move(name));
+  object->folder = std::move(folder);
+  return object;
 }
 
 }  // namespace zy::testing

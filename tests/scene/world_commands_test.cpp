@@ -10,6 +10,7 @@
 
 #include "base/rotation.hpp"
 #include "scene/world/world_data.hpp"
+#include "scene/world_bytes.hpp"
 #include "script/command_processor.hpp"
 #include "support/captured_log.hpp"
 
@@ -22,23 +23,14 @@ class WorldCommandsTest : public ::testing::Test {
  protected:
   WorldCommandsTest() {
     std::vector<std::unique_ptr<ZyWorldObject>> objects;
-    objects.push_back(Object(1, u"Rock2", u"rocks"));
+    objects.push_back(testing::MakeWorldObject(1, u"Rock2", u"rocks"));
     objects.back()->mesh = std::make_shared<CZyMesh>();
-    objects.push_back(Object(2, u"Tree", u"flora"));
+    objects.push_back(testing::MakeWorldObject(2, u"Tree", u"flora"));
     objects.back()->frame.matrix = TranslationMatrix({4, 5, 6});
-    objects.push_back(Object(3, u"Rock2_ref", u"rocks"));
+    objects.push_back(testing::MakeWorldObject(3, u"Rock2_ref", u"rocks"));
     objects.back()->referenceBase = 1;
     world.Replace(std::move(objects));
     RegisterWorldCommands(commands, world, nullptr);
-  }
-
-  static std::unique_ptr<ZyWorldObject> Object(int32_t id, std::u16string name,
-                                               std::u16string folder) {
-    auto object = std::make_unique<ZyWorldObject>();
-    object->id = id;
-    object->SetName(std::move(name));
-    object->folder = std::move(folder);
-    return object;
   }
 
   std::u16string Text(std::u16string_view dyn) {

@@ -22,15 +22,6 @@ namespace {
 using testing::RecordBytes;
 using testing::WorldObjectFixture;
 
-std::unique_ptr<ZyWorldObject> MakeObject(int32_t id, std::u16string name,
-                                          std::u16string folder = u"rocks") {
-  auto object = std::make_unique<ZyWorldObject>();
-  object->id = id;
-  object->SetName(std::move(name));
-  object->folder = std::move(folder);
-  return object;
-}
-
 std::vector<std::unique_ptr<ZyWorldObject>> ReadObjects(const RecordBytes& bytes) {
   ZyFileIO file;
   file.OpenMemory(bytes.Buffer());
@@ -80,8 +71,8 @@ TEST(WorldObjectTest, ShortOrOverCountedRecordsAreRefused) {
 
 TEST(WorldDataTest, NamesAnyCaseFoldersExactly) {
   ZyWorldData world;
-  world.File(MakeObject(2, u"Rock10", u"Rocks"));
-  world.File(MakeObject(3, u"tree", u"rocks"));
+  world.File(testing::MakeWorldObject(2, u"Rock10", u"Rocks"));
+  world.File(testing::MakeWorldObject(3, u"tree", u"rocks"));
   EXPECT_EQ(world.FindByName(u"ROCK10")->id, 2);
   EXPECT_EQ(world.FindByName(u"Tree")->id, 3);
   EXPECT_EQ(world.FindByName(u"rock1"), nullptr);
@@ -104,7 +95,7 @@ class AlwaysDrawnFiling : public ::testing::TestWithParam<AlwaysDrawnCase> {};
 TEST_P(AlwaysDrawnFiling, FollowsClassAndContent) {
   const AlwaysDrawnCase& c = GetParam();
   ZyWorldData world;
-  auto object = MakeObject(1, u"thing");
+  auto object = testing::MakeWorldObject(1, u"thing");
   object->alwaysDrawnClass = c.objectClass;
   if (c.mesh) {
     object->mesh = std::make_shared<CZyMesh>();
@@ -126,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorldDataTest, IdentifiersSkipTakenAndDeletedOnesUntilUnload) {
   ZyWorldData world;
-  world.File(MakeObject(2, u"a"));
-  world.File(MakeObject(4, u"b"));
+  world.File(testing::MakeWorldObject(2, u"a"));
+  world.File(testing::MakeWorldObject(4, u"b"));
   EXPECT_EQ(world.NextIdentifier(), 3);
   EXPECT_EQ(world.NextIdentifier(), 5);
-  world.File(MakeObject(9, u"c"));
+  world.File(testing::MakeWorldObject(9, u"c"));
   ASSERT_TRUE(world.Delete(u"c"));
-  world.File(MakeObject(8, u"d"));
+  world.File(testing::MakeWorldObject(8, u"d"));
   EXPECT_EQ(world.NextIdentifier(), 6);
   EXPECT_EQ(world.NextIdentifier(), 7);
   EXPECT_EQ(world.NextIdentifier(), 10);  // 8 taken, 9 deleted: not handed out again
@@ -145,17 +136,17 @@ TEST(WorldDataTest, IdentifiersSkipTakenAndDeletedOnesUntilUnload) {
 // every link to any of them.
 TEST(WorldDataTest, DeletingABaseTakesItsReferencesAndTheLinksToThem) {
   ZyWorldData world;
-  auto base = MakeObject(1, u"tree");
+  auto base = testing::MakeWorldObject(1, u"tree");
   base->mesh = std::make_shared<CZyMesh>();
   std::vector<std::unique_ptr<ZyWorldObject>> objects;
   objects.push_back(std::move(base));
   for (int32_t id : {2, 3}) {
-    auto reference = MakeObject(id, u"tree_ref" + std::u16string(1, u'0' + id));
+    auto reference = testing::MakeWorldObject(id, u"tree_ref" + std::u16string(1, u'0' + id));
     reference->referenceBase = 1;
     reference->alwaysDrawnClass = 1;
     objects.push_back(std::move(reference));
   }
-  auto fence = MakeObject(4, u"fence");
+  auto fence = testing::MakeWorldObject(4, u"fence");
   fence->links = {2, 1, 4};
   objects.push_back(std::move(fence));
   world.Replace(std::move(objects));
@@ -174,8 +165,8 @@ TEST(WorldDataTest, DeletingABaseTakesItsReferencesAndTheLinksToThem) {
 TEST(WorldDataTest, DeletingAnObjectTakesItOutOfTheOctree) {
   ZyWorldData world;
   std::vector<std::unique_ptr<ZyWorldObject>> objects;
-  objects.push_back(MakeObject(3, u"floor"));
-  objects.push_back(MakeObject(4, u"roof"));
+  objects.push_back(testing::MakeWorldObject(3, u"floor"));
+  objects.push_back(testing::MakeWorldObject(4, u"roof"));
   world.Replace(std::move(objects), std::make_unique<ZyOctTree>(100.0f));
   ZyOctTree& tree = *world.Tree();
   ASSERT_TRUE(tree.AddTriangle(3, {-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}));
@@ -195,7 +186,7 @@ TEST(WorldDataTest, AReferenceWithoutItsBaseIsLoggedAndKeepsNoMesh) {
   testing::CapturedLog log;
   ZyWorldData world;
   std::vector<std::unique_ptr<ZyWorldObject>> objects;
-  objects.push_back(MakeObject(5, u"orphan"));
+  objects.push_back(testing::MakeWorldObject(5, u"orphan"));
   objects.back()->referenceBase = 3;
   objects.back()->alwaysDrawnClass = 1;
   world.Replace(std::move(objects));
@@ -207,10 +198,10 @@ TEST(WorldDataTest, AReferenceWithoutItsBaseIsLoggedAndKeepsNoMesh) {
 TEST(WorldDataTest, UnloadReleasesEachPrimaryMeshOnce) {
   ZyWorldData world;
   std::vector<std::unique_ptr<ZyWorldObject>> objects;
-  objects.push_back(MakeObject(1, u"base"));
+  objects.push_back(testing::MakeWorldObject(1, u"base"));
   objects.back()->mesh = std::make_shared<CZyMesh>();
   for (int32_t id : {2, 3}) {
-    objects.push_back(MakeObject(id, u"ref" + std::u16string(1, u'0' + id)));
+    objects.push_back(testing::MakeWorldObject(id, u"ref" + std::u16string(1, u'0' + id)));
     objects.back()->referenceBase = 1;
   }
   world.Replace(std::move(objects));
