@@ -59,6 +59,10 @@ class ZyMaterial : public ZyFileIO {
   float fadeStart = 0.0f;   // world units; both 0: no fade
   float fadeEnd = 0.0f;
   int32_t alphaToCoverage = 0;  // not in the record
+  // Set by the world-object commands (SetWldSortHint, SetShadowState*);
+  // not in the record.
+  int32_t renderOrderHint = 0;
+  int8_t shadowState = 0;
 
  private:
   bool SerializeSlots(ZyFileIO& file, int32_t count);
