@@ -15,6 +15,7 @@
 #include "render/mesh/mesh_setup.hpp"
 #include "render/texture/texture_setup.hpp"
 #include "scene/entity/entity_commands.hpp"
+#include "scene/world/scene_pick.hpp"
 #include "scene/world/world_commands.hpp"
 #include "server/server_commands.hpp"
 #include "sim/physics_commands.hpp"
@@ -58,6 +59,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   }
   RegisterEntityCommands(*m_commands, EntityContext());
   RegisterWorldCommands(*m_commands, m_worldData, &m_worldGate);
+  RegisterWorldPickCommands(*m_commands, PickContext());
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
@@ -96,6 +98,8 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_entityPass = std::make_unique<EntityPass>(
       m_entityWorld, [this] { return m_timing.FrameStartMs(); });
   m_scene->SetEntitySource(m_entityPass.get());
+  m_worldPass = std::make_unique<WorldPass>(m_worldData, &m_worldGate);
+  m_scene->SetWorldSource(m_worldPass.get());
   m_scene->SetWorldGate(&m_worldGate);
   RegisterSceneCommands(*m_commands, *m_scene, *m_visualDB);
   RegisterAppCommands(*this);
@@ -129,6 +133,27 @@ EntityCommandContext ZyEngine::EntityContext() {
   context.nowMs = [this] { return m_clock.NowMs(); };
   context.camera = [this] { return m_stateManager->CameraTransform(); };
   context.gate = &m_worldGate;
+  context.rayCast = [this](const Point3& from, const Point3& to, uint32_t filter_uid,
+                           uint32_t self_uid, float entity_reach) -> std::optional<ProjectileHit> {
+    PickOptions options;
+    options.entityReach = entity_reach;
+    options.skipUid = filter_uid;
+    options.selfUid = self_uid;
+    const ScenePick pick = PickAlongSegment(m_worldData, &m_entityWorld, from, to, options);
+    if (pick.kind == ScenePick::kNothing) return std::nullopt;
+    return ProjectileHit{pick.name, pick.kind};
+  };
+  return context;
+}
+
+// Picks read the pointer the window last reported.
+WorldPickContext ZyEngine::PickContext() {
+  WorldPickContext context;
+  context.state = m_stateManager.get();
+  context.world = &m_worldData;
+  context.entities = &m_entityWorld;
+  context.gate = &m_worldGate;
+  context.pointer = [this] { return m_pointer; };
   return context;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "platform/clock.hpp"
 #include "platform/engine_folders.hpp"
 #include "render/frame/entity_pass.hpp"
+#include "render/world/world_pass.hpp"
+#include "render/world/world_pick_commands.hpp"
 #include "render/frame/scene.hpp"
 #include "render/gl/render_device.hpp"
 #include "render/gl/state_manager.hpp"
@@ -76,6 +79,8 @@ class ZyEngine {
   void SetScreenMode(const DisplayMode& mode) { m_screen = mode; }
   const DisplayMode& ScreenMode() const { return m_screen; }
   const std::u16string& UserFolder() const { return m_folders.user; }
+  // Where the pointer last moved over the window; picking reads it.
+  void NotePointer(int x, int y) { m_pointer = PointerPosition{x, y}; }
 
  private:
   void CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth);
@@ -83,6 +88,7 @@ class ZyEngine {
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();
+  WorldPickContext PickContext();
   void HandDownFolders();
   void PostCapabilities();
   void CopyCameraToRenderer();
@@ -97,6 +103,7 @@ class ZyEngine {
   std::array<int, 18> m_scriptIdeColors{};
   DisplayMode m_screen;
   Matrix16 m_previewMatrix = kIdentity16;
+  std::optional<PointerPosition> m_pointer;
   std::unique_ptr<InputLayer> m_input;
   // The lock over the entities and world objects: declared before all who
   // take it, so it outlives them.
@@ -109,6 +116,7 @@ class ZyEngine {
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;
   std::unique_ptr<EntityPass> m_entityPass;  // the scene draws the entities through it
+  std::unique_ptr<WorldPass> m_worldPass;    // and the world objects through this
   std::unique_ptr<ZyPhysicsProcessor> m_physicsProcessor;
   std::unique_ptr<ZyVisualDB> m_visualDB;
   std::unique_ptr<ZyCommandProcessor> m_commands;

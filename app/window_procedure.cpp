@@ -35,6 +35,7 @@ void ClientWindowEvents::OnMouseMove(int x, int y) {
   const int w = m_surface ? m_surface->ClientWidth() : 0;
   const int h = m_surface ? m_surface->ClientHeight() : 0;
   m_engine->Input().MouseMove(x, y, w, h);
+  m_engine->NotePointer(x, y);
 }
 
 void ClientWindowEvents::OnMouseButton(int button, bool down) {

@@ -79,7 +79,13 @@ void ZyScene::DrawCustomFrame() {
   EndFrame();
 }
 
-ViewInfo ZyScene::CurrentView() const { return ViewFromCamera(m_state.CameraTransform()); }
+// The scene's view culls with the projection it is about to load.
+ViewInfo ZyScene::CurrentView() const {
+  ViewInfo view = ViewFromCamera(m_state.CameraTransform());
+  const std::optional<Matrix16> projection = m_state.Projection().Perspective();
+  if (projection) view.frustum = FrustumFromMatrices(view.view, *projection);
+  return view;
+}
 
 // The sources queue under the world gate: inside the tick's hold for the
 // default frame, on their own for a custom pipeline's views.
@@ -97,6 +103,7 @@ void ZyScene::QueueView(const ViewInfo& view) {
 // background visuals once those modules exist.
 void ZyScene::DrawQueuedScene(const ViewInfo& view) {
   m_background.Draw(m_state, m_visualRenderer, view);
+  m_sceneQueue.Boxes().Draw(m_state, view.view);
   m_lightAverage = m_lights.Commit(m_state, view.view);
   DrawPasses(false);
   m_coronas.Draw(m_state, m_visualRenderer, view);
@@ -134,6 +141,7 @@ void ZyScene::ClearFrameLists() {
   m_queue.Clear();
   m_pool.Reset();
   m_lights.Clear();
+  m_sceneQueue.Boxes().Clear();
   m_coronas.Clear();
 }
 

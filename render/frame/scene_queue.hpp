@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "render/frame/debug_boxes.hpp"
 #include "render/frame/light_commit.hpp"
 #include "render/frame/lod_choice.hpp"
 #include "render/frame/render_item_pool.hpp"
@@ -48,6 +49,7 @@ class SceneQueue {
   // node counter counting down per node.
   void QueueVisual(const ZyVisual& visual, const MeshQueueOptions& options = {});
   FrameLights& Lights() { return m_lights; }
+  DebugBoxes& Boxes() { return m_boxes; }
 
  private:
   float ItemDistance(const CZyMesh& mesh, const Point3& position) const;
@@ -60,6 +62,7 @@ class SceneQueue {
   FrameLights& m_lights;
   GlStateCache& m_cache;
   ViewInfo m_view;
+  DebugBoxes m_boxes;
   LodChoice m_lod;
   int m_nodeCounter = 0;
   bool m_fullLogged = false;

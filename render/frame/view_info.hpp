@@ -4,6 +4,7 @@
 // (cameras are not built yet) will supply the factors; until then they are 1.
 #pragma once
 
+#include "render/frame/view_frustum.hpp"
 #include "render/gl/matrix16.hpp"
 
 namespace zy {
@@ -14,6 +15,7 @@ struct ViewInfo {
   Point3 position;
   float lodDistanceFactor = 1.0f;  // multiplies item distances for level choices
   float regionFactor = 1.0f;       // scales the region boxes of LOD type 0
+  ViewFrustum frustum;             // bypassed unless the view sets it
 };
 
 ViewInfo ViewFromCamera(const Matrix16& camera);

@@ -42,9 +42,12 @@ void ProjectionState::ViewportInset() {
 
 void ProjectionState::Load2D() { Load(OrthoMatrix(m_width, m_height, m_rotated), u"Projection2D"); }
 
+std::optional<Matrix16> ProjectionState::Perspective() const {
+  return PerspectiveMatrix({m_fov, m_near, m_far, m_width, m_height, m_rotated});
+}
+
 void ProjectionState::Load3D() {
-  const std::optional<Matrix16> projection =
-      PerspectiveMatrix({m_fov, m_near, m_far, m_width, m_height, m_rotated});
+  const std::optional<Matrix16> projection = Perspective();
   if (projection) m_projection3D = *projection;
   Load(projection, u"Projection3D");
 }

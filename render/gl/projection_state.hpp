@@ -39,6 +39,8 @@ class ProjectionState {
   // Load the projection matrix, then return to the modelview matrix.
   void Load2D();
   void Load3D();
+  // The 3D projection of the current settings (none while it cannot be built).
+  std::optional<Matrix16> Perspective() const;
   // The last 3D projection loaded (shaders and picking use it).
   const Matrix16& Projection3D() const { return m_projection3D; }
 

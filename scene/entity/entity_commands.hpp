@@ -23,9 +23,11 @@ struct ProjectileHit {
   int kind = 0;
 };
 // Casts from `from` to `to` against the world, then against the entities
-// within `entity_reach`, skipping those with the filter uid.
+// within `entity_reach`, skipping the one with the filter uid and the
+// projectile itself (`self_uid`).
 using ProjectileRayCast = std::function<std::optional<ProjectileHit>(
-    const Point3& from, const Point3& to, uint32_t filter_uid, float entity_reach)>;
+    const Point3& from, const Point3& to, uint32_t filter_uid, uint32_t self_uid,
+    float entity_reach)>;
 
 struct EntityCommandContext {
   ZyEntityWorld* entities = nullptr;

@@ -95,11 +95,11 @@ bool ReadStart(const EntityCommandContext& context, const CommandCall& call, Lau
 // The instant test runs from `from` to the start matrix applied to
 // (0, 0, ±range), the sign of the burst giving the direction.
 std::optional<ProjectileHit> InstantTest(const EntityCommandContext& context, const Launch& launch,
-                                         const Point3& from) {
+                                         const Point3& from, uint32_t self_uid) {
   const float reach = launch.burst < 0.0f ? -launch.range : launch.range;
   const Point3 to = TransformPoint(launch.start, {0.0f, 0.0f, reach});
   if (!context.rayCast) return std::nullopt;
-  return context.rayCast(from, to, launch.filterUid, kEntityReach);
+  return context.rayCast(from, to, launch.filterUid, self_uid, kEntityReach);
 }
 
 void QueueLaunchScript(const CommandCall& call, bool tested, const std::optional<ProjectileHit>& hit,
@@ -156,7 +156,7 @@ void DoProjectile(const EntityCommandContext& context, const CommandCall& call) 
   const ZyEntity& projectile = AddProjectile(context, call, *visual, launch);
   const bool tested = launch.range > 0.0f && launch.gravityFactor == 0.0f;
   std::optional<ProjectileHit> hit;
-  if (tested) hit = InstantTest(context, launch, projectile.Position());
+  if (tested) hit = InstantTest(context, launch, projectile.Position(), projectile.Uid());
   QueueLaunchScript(call, tested, hit, projectile.Name());
 }
 
@@ -171,7 +171,7 @@ void SimProjectile(const EntityCommandContext& context, const CommandCall& call)
   TranslateLocal(matrix, {0.0f, 0.0f, launch.offset});
   const bool tested = launch.range > 0.0f;
   std::optional<ProjectileHit> hit;
-  if (tested) hit = InstantTest(context, launch, MatrixPosition(matrix));
+  if (tested) hit = InstantTest(context, launch, MatrixPosition(matrix), 0);
   QueueLaunchScript(call, tested, hit, call.Arg(0));
 }
 

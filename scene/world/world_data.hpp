@@ -81,6 +81,8 @@ class ZyWorldData {
 
   // The identifier of the object SetWldCurSelection chose (0: none).
   int32_t selectedId = 0;
+  // ForceRenderWorld's flag: kept for scripts; nothing in drawing reads it.
+  bool forceRender = false;
 
  private:
   std::vector<TableKey> KeysOf(const ZyWorldObject& object) const;

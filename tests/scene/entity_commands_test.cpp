@@ -49,9 +49,10 @@ class EntityCommandsTest : public ::testing::Test {
     context.nowMs = [] { return 77u; };
     context.camera = [this] { return camera; };
     context.rayCast = [this](const Point3& from, const Point3& to, uint32_t filter,
-                             float reach) -> std::optional<ProjectileHit> {
+                             uint32_t self, float reach) -> std::optional<ProjectileHit> {
       rays.push_back({from, to});
       lastFilter = filter;
+      lastSelf = self;
       lastReach = reach;
       return hit;
     };
@@ -82,6 +83,7 @@ class EntityCommandsTest : public ::testing::Test {
   std::optional<ProjectileHit> hit;
   std::vector<std::pair<Point3, Point3>> rays;
   uint32_t lastFilter = 0;
+  uint32_t lastSelf = 0;
   float lastReach = 0.0f;
 };
 
@@ -361,6 +363,7 @@ TEST_F(EntityCommandsTest, DoProjectileLaunchesFromTheCameraAndQueuesItsScript) 
   EXPECT_EQ(rays[0].first.z, 3.0f);
   EXPECT_EQ(rays[0].second.z, 100.0f) << "to the start matrix at (0, 0, range)";
   EXPECT_EQ(lastReach, 9999999.0f);
+  EXPECT_EQ(lastSelf, shot->Uid()) << "the projectile does not hit itself";
   // No hit: only $SIM (the start of the longer names) and $THIS are replaced.
   EXPECT_EQ(Queued(), std::vector<std::u16string>{u"Shot(uid_2,NAME,TYPE)"});
 }
