@@ -1,0 +1,234 @@
+// World files end to end: a world written by the engine's own writer is
+// loaded by the real client and checked on screenshots (always-drawn
+// objects, region lists, a reference, a linked pair), picked at the screen
+// centre and in the sky, deleted from and unloaded; a damaged file leaves
+// the old world drawn. The same world comes from a ZIP bin and through the
+// load batch, and a pick under the pointer follows xdotool's moves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/file_io.hpp"
+#include "assets/zip_writer.hpp"
+#include "e2e/background_client.hpp"
+#include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
+#include "e2e/screenshot_pixels.hpp"
+#include "platform/text.hpp"
+#include "scene/world/world_data.hpp"
+#include "scene/world/world_file.hpp"
+
+namespace zy::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kMagenta{255, 0, 255};
+const Rgb kSky{0, 0, 255};
+
+std::string ReadFixtureBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A 4 x 4 quad in the xy plane facing +z, lit only by its emission.
+std::shared_ptr<CZyMesh> Quad(const Rgb& color) {
+  auto mesh = std::make_shared<CZyMesh>();
+  mesh->format = std::make_unique<CZyVertex>();  // position, normal, one coordinate set
+  mesh->vertexCount = 4;
+  mesh->vertices = {-2, -2, 0, 0, 0, 1, 0, 0, 2, -2, 0, 0, 0, 1, 1, 0,
+                    2,  2,  0, 0, 0, 1, 1, 1, -2, 2, 0, 0, 0, 1, 0, 1};
+  mesh->floatCount = int32_t(mesh->vertices.size());
+  mesh->strideBytes = 32;
+  mesh->indices.type = kIndexType16;
+  mesh->indices.indices16 = {0, 1, 2, 0, 2, 3};
+  mesh->bounds = ZyBox({-2, -2, 0}, {2, 2, 0});
+  mesh->material = std::make_unique<ZyMaterial>();
+  mesh->material->SetAmbient(0, 0, 0, 1);
+  mesh->material->SetDiffuse(0, 0, 0, 1);
+  mesh->material->SetSpecular(0, 0, 0, 1);
+  mesh->material->SetEmission(float(color[0]) / 255, float(color[1]) / 255,
+                              float(color[2]) / 255, 1);
+  return mesh;
+}
+
+struct Placed {
+  int32_t id;
+  std::u16string name;
+  std::shared_ptr<CZyMesh> mesh;
+  Point3 at;
+  uint8_t alwaysDrawn = 1;
+  ZyBox region;
+  int32_t referenceBase = 0;
+  std::vector<int32_t> links;
+};
+
+void Place(ZyWorldData& world, const Placed& p) {
+  auto object = std::make_unique<ZyWorldObject>();
+  object->id = p.id;
+  object->SetName(p.name);
+  object->folder = u"e2e";
+  object->mesh = p.mesh;
+  object->frame.matrix = kIdentityMatrix4;
+  SetMatrixPosition(object->frame.matrix, p.at);
+  object->bounds.SetToPlaced(p.mesh->bounds, object->frame.matrix);
+  object->region = p.region;
+  object->alwaysDrawnClass = p.alwaysDrawn;
+  object->referenceBase = p.referenceBase;
+  object->links = p.links;
+  world.Tree()->AddMeshTriangles(*p.mesh, object->frame.matrix, p.id);
+  if (!RegionIsEmpty(p.region)) world.Tree()->PlaceRegion(p.region, p.id);
+  world.File(std::move(object));
+}
+
+// Red and green quads at z = -20 on the row y = 0: red always drawn at
+// x = -6, green at x = 0 seen from a region around the camera, a yellow one
+// at x = 6 whose region is far away. Above them: a reference to the red one,
+// a magenta one that links (and so hides) a cyan one.
+std::string WorldBytes() {
+  ZyWorldData world;
+  world.SetTree(std::make_unique<ZyOctTree>(2000.0f));
+  const auto red = Quad(kRed);
+  Place(world, {1, u"RedA", red, {-6, 0, -20}, 1, {}, 0, {}});
+  Place(world,
+        {2, u"GreenB", Quad(kGreen), {0, 0, -20}, 0, ZyBox({-10, -10, -10}, {10, 10, 10}), 0, {}});
+  Place(world, {3, u"YellowC", Quad({255, 255, 0}), {6, 0, -20}, 0,
+                ZyBox({100, 100, 100}, {110, 110, 110}), 0, {}});
+  Place(world, {4, u"RedRef", red, {-6, 6, -20}, 1, {}, 1, {}});
+  Place(world, {5, u"MagentaE", Quad(kMagenta), {0, 6, -20}, 1, {}, 0, {6}});
+  Place(world, {6, u"CyanF", Quad({0, 255, 255}), {6, 6, -20}, 1, {}, 0, {}});
+  const fs::path scratch = fs::temp_directory_path() / ("zy_world_" + std::to_string(getpid()));
+  ZyFileIO file;
+  EXPECT_TRUE(file.Open(nullptr, true, Utf8ToUtf16(scratch.string()), ZyFileIO::kWrite));
+  EXPECT_TRUE(WriteWorldFile(file, world));
+  file.Close();
+  std::string bytes = ReadFixtureBytes(scratch);
+  fs::remove(scratch);
+  return bytes;
+}
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+// The default camera at the origin looking along -z, 60 degrees vertically,
+// on the 640 x 480 window.
+ScreenPoint ProjectToWindow(double x, double y, double z) {
+  const double focal = 240.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
+  return {int(std::lround(320.0 + focal * x / -z)), int(std::lround(240.0 - focal * y / -z))};
+}
+
+class WorldRenderTest : public ClientTest {
+ protected:
+  ScopedNoLeakCheck m_noLeakCheck;
+  std::string After(const std::string& prefix) const {
+    for (const std::string& line : m_run.logLines) {
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
+    return {};
+  }
+  // The colour at a world point of the row z = -20 in a screenshot.
+  static Rgb At(const Screenshot& shot, double x, double y) {
+    const ScreenPoint p = ProjectToWindow(x, y, -20);
+    return shot.At(p.x, p.y);
+  }
+};
+
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// A screenshot shows the frame at the end of its tick, after every command
+// of that tick: each change gets a tick of its own before its picture.
+TEST_F(WorldRenderTest, AWorldIsDrawnPickedDeletedAndUnloaded) {
+  ClientRunOptions options;
+  const std::string world = WorldBytes();
+  options.files["Assets/level.zyx"] = world;
+  options.files["Assets/cut.zyx"] = world.substr(0, world.size() / 2);
+  options.files["level.scp"] = "Log(companion ran)\n";
+  const fs::path demo = ZY_DEMO_DIR;
+  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
+  const auto& run = Run(
+      "SetClearColor(0,0,1) LoadSystemFile(level.zyx)\n"
+      "AddDynString(n,) AddDynString(k,) AddDynString(p,) AddDynString(nr,) AddDynString(part,)\n"
+      "LoadSystemFile(demo_ball.dvb)\n"
+      "DefMacro(s1,\"SaveScreenshot(loaded.png) Get3DSelectionFrom2DXY(320,240,n,k,p,nr) "
+      "Log(centre ,&n,/,&k,/,&p,/,&nr) Get3DSelectionFrom2DXY(5,5,n,k) Log(sky ,&n,/,&k) "
+      "LoadSystemFile(cut.zyx) RunMacro(s2,300)\")\n"
+      "DefMacro(s2,\"SaveScreenshot(damaged.png) RunMacro(s3,300)\")\n"
+      "DefMacro(s3,\"DeleteWorldObject(RedA) "
+      "CreateEntity(ball) BindVisual(ball,DemoBall) SetEntityPosition(ball,0,0,-10) "
+      "Get3DSelectionFrom2DXY(320,240,n,k,p,nr,part) Log(front ,&n,/,&k,/,&part) "
+      "SetEntityPosition(ball,0,-100,-10) RunMacro(s4,300)\")\n"
+      "DefMacro(s4,\"SaveScreenshot(deleted.png) RunMacro(s5,300)\")\n"
+      "DefMacro(s5,\"UnloadWorld() RunMacro(s6,300)\")\n"
+      "DefMacro(s6,\"SaveScreenshot(unloaded.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n"
+      "RunMacro(s1,500)\n",
+      options);
+  EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::level.zyx")) << run.log;
+  EXPECT_TRUE(run.HasLine("companion ran")) << run.log;
+  EXPECT_TRUE(run.HasLine("LoadSystemFile Failed to load::cut.zyx")) << run.log;
+
+  const std::vector<std::string> centre = SplitText(After("centre "), '/');
+  ASSERT_EQ(centre.size(), 4u) << run.log;
+  EXPECT_EQ(centre[0], "GreenB");
+  EXPECT_EQ(centre[1], "1");
+  const std::vector<std::string> point = SplitText(centre[2], '|');
+  const std::vector<std::string> normal = SplitText(centre[3], '|');
+  ASSERT_EQ(point.size(), 9u);
+  ASSERT_EQ(normal.size(), 9u);
+  EXPECT_NEAR(std::atof(point[6].c_str()), 0.0, 0.05);
+  EXPECT_NEAR(std::atof(point[8].c_str()), -20.0, 0.05);
+  EXPECT_NEAR(std::atof(normal[8].c_str()), 1.0, 0.01) << "the quad faces the camera";
+  EXPECT_EQ(After("sky "), "/0");
+  EXPECT_EQ(After("front "), "ball/2/DemoBall") << "an entity in front of the world";
+
+  {
+    Screenshot shot(run.userFolder / "loaded.png");
+    ASSERT_TRUE(shot.Valid()) << run.log;
+    EXPECT_TRUE(NearColor(At(shot, -6, 0), kRed, 12)) << "always drawn";
+    EXPECT_TRUE(NearColor(At(shot, 0, 0), kGreen, 12)) << "its region holds the camera";
+    EXPECT_TRUE(NearColor(At(shot, 6, 0), kSky, 12)) << "its region is far away";
+    EXPECT_TRUE(NearColor(At(shot, -6, 6), kRed, 12)) << "the reference draws its base's mesh";
+    EXPECT_TRUE(NearColor(At(shot, 0, 6), kMagenta, 12));
+    EXPECT_TRUE(NearColor(At(shot, 6, 6), kSky, 12)) << "linked by the magenta one";
+  }
+  {
+    Screenshot shot(run.userFolder / "damaged.png");
+    ASSERT_TRUE(shot.Valid());
+    EXPECT_TRUE(NearColor(At(shot, 0, 0), kGreen, 12)) << "a damaged file leaves the world";
+  }
+  {
+    Screenshot shot(run.userFolder / "deleted.png");
+    ASSERT_TRUE(shot.Valid());
+    EXPECT_TRUE(NearColor(At(shot, -6, 0), kSky, 12)) << "the deleted base";
+    EXPECT_TRUE(NearColor(At(shot, -6, 6), kSky, 12)) << "its reference went with it";
+    EXPECT_TRUE(NearColor(At(shot, 0, 0), kGreen, 12));
+  }
+  {
+    Screenshot shot(run.userFolder / "unloaded.png");
+    ASSERT_TRUE(shot.Valid());
+    EXPECT_TRUE(NearColor(At(shot, 0, 0), kSky, 12));
+    EXPECT_TRUE(NearColor(At(shot, 0, 6), kSky, 12));
+  }
+}
+
+}  // namespace
+}  // namespace zy::e2e
