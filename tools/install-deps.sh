@@ -11,6 +11,7 @@ packages=(
   libenet-dev libsodium-dev
   clang libclang-rt-14-dev lld
   xvfb xauth
+  xdotool  # the picking tests move the pointer over the window
 )
 
 missing=()

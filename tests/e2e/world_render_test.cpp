@@ -6,6 +6,7 @@
 // load batch, and a pick under the pointer follows xdotool's moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,71 @@ TEST_F(WorldRenderTest, AWorldIsDrawnPickedDeletedAndUnloaded) {
     EXPECT_TRUE(NearColor(At(shot, 0, 0), kSky, 12));
     EXPECT_TRUE(NearColor(At(shot, 0, 6), kSky, 12));
   }
+}
+
+// The world comes from a ZIP file bin, then (after an unload) through the
+// load batch, whose completion script takes the picture.
+TEST_F(WorldRenderTest, AWorldFromAFileBinAndThroughTheLoadBatchIsDrawn) {
+  ClientRunOptions options;
+  const std::string world = WorldBytes();
+  options.files["worlds.zip"] = testing::MakeZip({{"assets/binned.zyx", world}});
+  options.files["Assets/batched.zyx"] = world;
+  options.files["binned.scp"] = "Log(binned companion)\n";
+  options.files["batched.scp"] = "Log(batched companion)\n";
+  const auto& run = Run(
+      "SetClearColor(0,0,1) FileToBin(worlds.zip) LoadSystemFile(binned.zyx)\n"
+      "DefMacro(s1,\"SaveScreenshot(binned.png) RunMacro(s2,300)\")\n"
+      "DefMacro(s2,\"UnloadWorld() LoadAsychronous(,RunMacro(s3,300),batched.zyx)\")\n"
+      "DefMacro(s3,\"SaveScreenshot(batched.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n"
+      "RunMacro(s1,300)\n",
+      options);
+  EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::binned.zyx")) << run.log;
+  EXPECT_TRUE(run.HasLine("binned companion")) << run.log;
+  EXPECT_TRUE(run.HasLine("batched companion")) << run.log;
+  for (const char* name : {"binned.png", "batched.png"}) {
+    Screenshot shot(run.userFolder / name);
+    ASSERT_TRUE(shot.Valid()) << name << "\n" << run.log;
+    EXPECT_TRUE(NearColor(At(shot, 0, 0), kGreen, 12)) << name;
+    EXPECT_TRUE(NearColor(At(shot, -6, 6), kRed, 12)) << name;
+    EXPECT_TRUE(NearColor(At(shot, 6, 6), kSky, 12)) << name;
+  }
+}
+
+// Get3DSelectionFrom2D picks under the pointer: nothing before it has come
+// over the window, then the object xdotool moves it onto. The client's
+// window stands at the top left of the virtual screen.
+TEST_F(WorldRenderTest, PickingFollowsThePointer) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  ClientRunOptions options;
+  options.files["Assets/level.zyx"] = WorldBytes();
+  options.timeoutSeconds = 40;
+  // Each wait polls every 50 ms and gives up after 400 tries (20 s).
+  BackgroundClient client(
+      "LoadSystemFile(level.zyx) AddDynString(n,) AddDynInt(tries,0)\n"
+      "Get3DSelectionFrom2D(n) Log(before ,&n)\n"
+      "DefMacro(waitRed,\"Get3DSelectionFrom2D(n) IncrementDynValueByID(tries,1) "
+      "if(&n == RedA){Log(picked RedA) RunMacro(waitGreen,50)} "
+      "if(&n != RedA){if(&tries < 400){RunMacro(waitRed,50)} if(&tries >= 400){QuitApp()}}\")\n"
+      "DefMacro(waitGreen,\"Get3DSelectionFrom2D(n) IncrementDynValueByID(tries,1) "
+      "if(&n == GreenB){Log(picked GreenB) QuitApp()} "
+      "if(&n != GreenB){if(&tries < 800){RunMacro(waitGreen,50)} if(&tries >= 800){QuitApp()}}\")\n"
+      "Log(ready) RunMacro(waitRed,50)\n",
+      options);
+  ASSERT_TRUE(client.WaitForLog([](const std::vector<std::string>& lines) {
+    return std::find(lines.begin(), lines.end(), "ready") != lines.end();
+  }));
+  const ScreenPoint red = ProjectToWindow(-6, 0, -20);
+  const std::string move_red =
+      "xdotool mousemove " + std::to_string(red.x) + " " + std::to_string(red.y);
+  ASSERT_EQ(std::system(move_red.c_str()), 0);
+  ASSERT_TRUE(client.WaitForLog([](const std::vector<std::string>& lines) {
+    return std::find(lines.begin(), lines.end(), "picked RedA") != lines.end();
+  }));
+  ASSERT_EQ(std::system("xdotool mousemove 320 240"), 0);
+  const ClientRun& run = client.Finish();
+  EXPECT_TRUE(run.HasLine("before ")) << "no pointer over the window yet: nothing picked\n" << run.log;
+  EXPECT_TRUE(run.HasLine("picked GreenB")) << run.log;
 }
 
 }  // namespace
