@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the demo's source models: demo_scene.obj, demo_ball.obj (a ball
+"""Writes the demo's source models: demo_scene.obj, demo_world.obj (the same
+floor and blocks standing six feet lower, where the demo's world has them:
+the camera at the origin sees them from eye height), demo_ball.obj (a ball
 of radius 1.5 around its origin), demo_scene.mtl and their four textures
 (64 x 64 PNG), all into the folder given (default: this script's folder).
 Only the standard library is used, and the output is the same on every run.
@@ -129,7 +131,7 @@ class ObjWriter:
                          self.lines) + "\n"
 
 
-def ground(obj, half, cells, tile):
+def ground(obj, half, cells, tile, height=0.0):
     obj.begin("Ground", "ground")
     step = 2 * half / cells
     for i in range(cells):
@@ -137,7 +139,7 @@ def ground(obj, half, cells, tile):
             x0, z0 = -half + i * step, -half + j * step
             x1, z1 = x0 + step, z0 + step
             corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]
-            obj.face([((x, 0.0, z), (x / tile, -z / tile), (0.0, 1.0, 0.0)) for x, z in corners])
+            obj.face([((x, height, z), (x / tile, -z / tile), (0.0, 1.0, 0.0)) for x, z in corners])
 
 
 def box(obj, name, material, base, size, yaw_degrees):
@@ -231,16 +233,29 @@ map_Kd demo_stone.png
 """
 
 
+# The demo's world: its floor six feet below the camera's start.
+WORLD_FLOOR = -6.0
+
+
+def scenery(obj, floor):
+    """The ground and the blocks standing on it, the ground at height `floor`."""
+    ground(obj, half=80.0, cells=8, tile=10.0, height=floor)
+    box(obj, "CrateLarge", "crate", (-12.0, floor, -20.0), 6.0, 0.0)
+    box(obj, "CrateSmall", "crate", (-12.0, floor + 6.0, -20.0), 3.0, 35.0)
+    box(obj, "CrateTilted", "crate", (-3.0, floor, -26.0), 4.0, 25.0)
+    pillar(obj, "Pillar", "stone", (17.0, floor, -30.0), 1.5, 12.0, sides=12)
+
+
 def main():
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
     folder.mkdir(parents=True, exist_ok=True)
-    obj = ObjWriter()
-    ground(obj, half=80.0, cells=8, tile=10.0)
-    box(obj, "CrateLarge", "crate", (-12.0, 0.0, -20.0), 6.0, 0.0)
-    box(obj, "CrateSmall", "crate", (-12.0, 6.0, -20.0), 3.0, 35.0)
-    box(obj, "CrateTilted", "crate", (-3.0, 0.0, -26.0), 4.0, 25.0)
-    pillar(obj, "Pillar", "stone", (17.0, 0.0, -30.0), 1.5, 12.0, sides=12)
-    (folder / "demo_scene.obj").write_text(obj.text("demo_scene.mtl"))
+    # The scenery an entity carries (its ground at the entity's height), and
+    # the world (converted to a world file), whose ground is where the
+    # demo wants it.
+    for name, floor in [("demo_scene.obj", 0.0), ("demo_world.obj", WORLD_FLOOR)]:
+        obj = ObjWriter()
+        scenery(obj, floor)
+        (folder / name).write_text(obj.text("demo_scene.mtl"))
     # The ball is a model of its own: the demo script makes entities of it
     # and moves them.
     ball_model = ObjWriter()

@@ -296,5 +296,34 @@ TEST_F(WorldRenderTest, PickingFollowsThePointer) {
   EXPECT_TRUE(run.HasLine("picked GreenB")) << run.log;
 }
 
+// The demo's world, converted from a model by zy-dvb-convert: its ground
+// fills the lower half of the view and is what a pick there finds.
+TEST_F(WorldRenderTest, TheConvertedDemoWorldIsDrawnAndPicked) {
+  ClientRunOptions options;
+  const fs::path demo = ZY_DEMO_DIR;
+  options.files["Assets/demo_world.zyx"] = ReadFixtureBytes(demo / "Assets/demo_world.zyx");
+  for (const char* image : {"demo_ground.png", "demo_crate.png", "demo_stone.png"}) {
+    options.files[std::string("Images/") + image] = ReadFixtureBytes(demo / "Images" / image);
+  }
+  const auto& run = Run(
+      "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_world.zyx)\n"
+      "CreateEntity(sun) SetEntityPosition(sun,300,500,400) AddLightModifier(sun,,,1,1,1)\n"
+      "AddDynString(n,) AddDynString(k,)\n"
+      "Get3DSelectionFrom2DXY(320,470,n,k) Log(ground ,&n,/,&k)\n"
+      "Get3DSelectionFrom2DXY(320,5,n,k) Log(up ,&n,/,&k)\n"
+      "DefMacro(shot,\"SaveScreenshot(demo_world.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n"
+      "RunMacro(shot,300)\n",
+      options);
+  EXPECT_TRUE(run.HasLine("LoadSystemFile loaded::demo_world.zyx")) << run.log;
+  EXPECT_EQ(run.log.find("Cannot load texture"), std::string::npos) << run.log;
+  EXPECT_EQ(After("ground "), "Ground/1");
+  EXPECT_EQ(After("up "), "/0");
+  Screenshot shot(run.userFolder / "demo_world.png");
+  ASSERT_TRUE(shot.Valid()) << run.log;
+  EXPECT_FALSE(NearColor(shot.At(320, 470), kSky, 12)) << "the ground";
+  EXPECT_TRUE(NearColor(shot.At(320, 5), kSky, 12)) << "the sky above it";
+}
+
 }  // namespace
 }  // namespace zy::e2e

@@ -1,16 +1,19 @@
 // Import, build, write, and the settings that follow from the options.
 #include "tools/dvb_convert/convert.hpp"
 
+#include <functional>
 #include <system_error>
 
 #include "assets/file_io.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "scene/mesh/visual_file.hpp"
+#include "scene/world/world_file.hpp"
 #include "tools/dvb_convert/model_import.hpp"
 #include "tools/dvb_convert/texture_export.hpp"
 #include "tools/dvb_convert/texture_file_name.hpp"
 #include "tools/dvb_convert/visual_builder.hpp"
+#include "tools/dvb_convert/world_builder.hpp"
 
 namespace zy {
 namespace {
@@ -35,20 +38,21 @@ void NoteLeftOut(const aiScene& scene, const std::u16string& visual) {
   }
 }
 
-// A file that was not written whole is removed, so no half visual file is
-// ever left for the engine to load.
-bool WriteVisual(const std::filesystem::path& output, ZyVisual& visual) {
+// A file that was not written whole is removed, so no half file is ever
+// left for the engine to load. `what` names the kind of file for the log.
+bool WriteOutputFile(const std::filesystem::path& output, std::u16string_view what,
+                     const std::function<bool(ZyFileIO&)>& write) {
   std::error_code ec;
   if (output.has_parent_path()) std::filesystem::create_directories(output.parent_path(), ec);
   const std::u16string path = Utf8ToUtf16(output.string());
   ZyFileIO file;
   bool ok = file.Open(nullptr, true, path, ZyFileIO::kWrite);
   if (ok) {
-    ok = WriteVisualFile(file, {&visual});
+    ok = write(file);
     ok = file.Close() && ok;
     if (!ok) std::filesystem::remove(output, ec);
   }
-  if (!ok) LogLinePair(u"ConvertModel cannot write visual file", path);
+  if (!ok) LogLinePair(u"ConvertModel cannot write " + std::u16string(what), path);
   return ok;
 }
 
@@ -73,9 +77,26 @@ std::unique_ptr<ZyVisual> ConvertToVisual(const ConvertOptions& options) {
   return visual;
 }
 
-bool ConvertModel(const ConvertOptions& options) {
+std::unique_ptr<ZyWorldData> ConvertToWorld(const ConvertOptions& options) {
   const std::unique_ptr<ZyVisual> visual = ConvertToVisual(options);
-  return visual && WriteVisual(options.output, *visual);
+  if (!visual) return nullptr;
+  WorldSettings settings;
+  settings.folder = Utf8ToUtf16(options.folder);
+  settings.regionMargin = options.regionMargin;
+  return BuildWorld(*visual, settings);
+}
+
+bool ConvertModel(const ConvertOptions& options) {
+  if (WritesWorldFile(options)) {
+    const std::unique_ptr<ZyWorldData> world = ConvertToWorld(options);
+    return world && WriteOutputFile(options.output, u"world file", [&world](ZyFileIO& file) {
+             return WriteWorldFile(file, *world);
+           });
+  }
+  const std::unique_ptr<ZyVisual> visual = ConvertToVisual(options);
+  return visual && WriteOutputFile(options.output, u"visual file", [&visual](ZyFileIO& file) {
+           return WriteVisualFile(file, {visual.get()});
+         });
 }
 
 }  // namespace zy
