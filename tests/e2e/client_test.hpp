@@ -26,6 +26,14 @@ class ClientTest : public ::testing::Test {
     EXPECT_EQ(m_run.exitCode, 0) << m_run.log;
     return m_run;
   }
+  // The text after `prefix` on the first log line that starts with it.
+  std::string After(const std::string& prefix) const {
+    for (const std::string& line : m_run.logLines) {
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
+    return {};
+  }
   ClientRun m_run;
 };
 

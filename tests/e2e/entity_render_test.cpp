@@ -17,6 +17,7 @@
 #include "assets/zip_writer.hpp"
 #include "e2e/client_test.hpp"
 #include "e2e/no_leak_check.hpp"
+#include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
 
 namespace zy::e2e {
@@ -24,39 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The default camera stands at the origin looking along -Z with a 60 degree
-// vertical field of view; on the 640 x 480 window a point (x, y, z) in
-// front of it shows at these pixel coordinates.
-struct Pixel {
-  int x = 0;
-  int y = 0;
-};
-Pixel Project(double x, double y, double z) {
-  const double focal = 240.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
-  return {static_cast<int>(std::lround(320.0 + focal * x / -z)),
-          static_cast<int>(std::lround(240.0 - focal * y / -z))};
-}
-
 bool IsBackground(const Rgb& c) { return NearColor(c, {0, 0, 255}, 12); }
 
 class EntityRenderTest : public ClientTest {
  protected:
   ScopedNoLeakCheck m_noLeakCheck;
-  // The text after `prefix` on the first log line that starts with it.
-  std::string After(const std::string& prefix) const {
-    for (const std::string& line : m_run.logLines) {
-      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    }
-    ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
-    return {};
-  }
 };
 
 // A white ball stays where it was placed; a second one, pushed along +x on
@@ -67,8 +40,8 @@ class EntityRenderTest : public ClientTest {
 TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
   ClientRunOptions options;
   const fs::path demo = ZY_DEMO_DIR;
-  options.files["Assets/demo_ball.dvb"] = ReadFile(demo / "Assets/demo_ball.dvb");
-  options.files["Images/demo_ball.png"] = ReadFile(demo / "Images/demo_ball.png");
+  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
+  options.files["Images/demo_ball.png"] = ReadFixtureBytes(demo / "Images/demo_ball.png");
   const auto& run = Run(
       "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"
       "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
@@ -95,12 +68,12 @@ TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
   Screenshot shot(run.userFolder / "balls.png");
   ASSERT_TRUE(shot.Valid()) << run.log;
   // The ball's radius is 1.5 feet: about 31 pixels at 20 feet, 21 at 30.
-  const Pixel still = Project(0, 4, -20);
+  const ScreenPoint still = ProjectToWindow(0, 4, -20);
   EXPECT_FALSE(IsBackground(shot.At(still.x, still.y))) << "the still ball's centre";
   EXPECT_TRUE(IsBackground(shot.At(still.x + 45, still.y))) << "beside the still ball";
-  const Pixel moved = Project(x, -4, -30);
+  const ScreenPoint moved = ProjectToWindow(x, -4, -30);
   EXPECT_FALSE(IsBackground(shot.At(moved.x, moved.y))) << "where the mover is now";
-  const Pixel start = Project(-10, -4, -30);
+  const ScreenPoint start = ProjectToWindow(-10, -4, -30);
   EXPECT_TRUE(IsBackground(shot.At(start.x, start.y))) << "where the mover started";
   EXPECT_TRUE(IsBackground(shot.At(5, 5)));
 }
@@ -109,8 +82,8 @@ TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
 // asynchronous loader, whose completion script binds it: drawn either way.
 TEST_F(EntityRenderTest, BallFromAFileBinAndThroughTheLoaderIsDrawn) {
   const fs::path demo = ZY_DEMO_DIR;
-  const std::string ball = ReadFile(demo / "Assets/demo_ball.dvb");
-  const std::string texture = ReadFile(demo / "Images/demo_ball.png");
+  const std::string ball = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
+  const std::string texture = ReadFixtureBytes(demo / "Images/demo_ball.png");
   // Placing the ball schedules the screenshot a few frames later, so the
   // loader's completion (however late it comes) is what the picture waits for.
   const std::string place =
@@ -164,10 +137,10 @@ std::string ConvertPane(const fs::path& folder, const std::string& name, const c
                               " '" + (folder / (name + ".obj")).string() + "' '" + out.string() +
                               "' > '" + (folder / (name + ".txt")).string() + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
-    ADD_FAILURE() << "the converter failed: " << ReadFile(folder / (name + ".txt"));
+    ADD_FAILURE() << "the converter failed: " << ReadFixtureBytes(folder / (name + ".txt"));
     return {};
   }
-  return ReadFile(out);
+  return ReadFixtureBytes(out);
 }
 
 // The far red pane is created first and the near green one second, so the
@@ -191,9 +164,9 @@ TEST_F(EntityRenderTest, TransparentItemsAreDrawnFarToNear) {
       options);
   Screenshot shot(run.userFolder / "panes.png");
   ASSERT_TRUE(shot.Valid()) << run.log;
-  const Rgb both = shot.At(Project(1.3, 0, -10).x, 240);
-  const Rgb red_only = shot.At(Project(2.7, 0, -10).x, 240);
-  const Rgb green_only = shot.At(Project(-0.6, 0, -5).x, 240);
+  const Rgb both = shot.At(ProjectToWindow(1.3, 0, -10).x, 240);
+  const Rgb red_only = shot.At(ProjectToWindow(2.7, 0, -10).x, 240);
+  const Rgb green_only = shot.At(ProjectToWindow(-0.6, 0, -5).x, 240);
   EXPECT_GT(red_only[0], red_only[1] + 60) << "the far pane alone";
   EXPECT_GT(green_only[1], green_only[0] + 60) << "the near pane alone";
   EXPECT_GT(both[1], both[0] + 40) << "green drawn over red: (" << both[0] << ", " << both[1]

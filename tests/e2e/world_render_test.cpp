@@ -22,6 +22,7 @@
 #include "e2e/background_client.hpp"
 #include "e2e/client_test.hpp"
 #include "e2e/no_leak_check.hpp"
+#include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
 #include "platform/text.hpp"
 #include "scene/world/world_data.hpp"
@@ -36,13 +37,6 @@ const Rgb kRed{255, 0, 0};
 const Rgb kGreen{0, 255, 0};
 const Rgb kMagenta{255, 0, 255};
 const Rgb kSky{0, 0, 255};
-
-std::string ReadFixtureBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A 4 x 4 quad in the xy plane facing +z, lit only by its emission.
 std::shared_ptr<CZyMesh> Quad(const Rgb& color) {
@@ -120,27 +114,9 @@ std::string WorldBytes() {
   return bytes;
 }
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
-// The default camera at the origin looking along -z, 60 degrees vertically,
-// on the 640 x 480 window.
-ScreenPoint ProjectToWindow(double x, double y, double z) {
-  const double focal = 240.0 / std::tan(30.0 * 3.14159265358979 / 180.0);
-  return {int(std::lround(320.0 + focal * x / -z)), int(std::lround(240.0 - focal * y / -z))};
-}
-
 class WorldRenderTest : public ClientTest {
  protected:
   ScopedNoLeakCheck m_noLeakCheck;
-  std::string After(const std::string& prefix) const {
-    for (const std::string& line : m_run.logLines) {
-      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-    }
-    ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
-    return {};
-  }
   // The colour at a world point of the row z = -20 in a screenshot.
   static Rgb At(const Screenshot& shot, double x, double y) {
     const ScreenPoint p = ProjectToWindow(x, y, -20);
