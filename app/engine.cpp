@@ -17,6 +17,7 @@
 #include "scene/entity/entity_commands.hpp"
 #include "scene/world/scene_pick.hpp"
 #include "scene/world/world_commands.hpp"
+#include "scene/world/world_folder_commands.hpp"
 #include "server/server_commands.hpp"
 #include "sim/physics_commands.hpp"
 
@@ -60,6 +61,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   RegisterEntityCommands(*m_commands, EntityContext());
   RegisterWorldCommands(*m_commands, m_worldData, &m_worldGate);
   RegisterWorldPickCommands(*m_commands, PickContext());
+  RegisterWorldFolderCommands(*m_commands, {&m_worldData, &m_folders, m_assets.get(), &m_worldGate});
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
@@ -93,7 +95,7 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
                                               m_stateManager->Device().Caps());
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
   ConnectMeshes({*m_commands, *m_assets, *m_stateManager, *m_textureDB, *m_visualDB, m_worldData,
-                 m_clock});
+                 m_clock, &m_worldGate});
   m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
   m_entityPass = std::make_unique<EntityPass>(
       m_entityWorld, [this] { return m_timing.FrameStartMs(); });

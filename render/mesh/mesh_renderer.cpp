@@ -3,6 +3,7 @@
 #include "render/mesh/mesh_renderer.hpp"
 
 #include "render/gl/state_manager.hpp"
+#include "render/mesh/material_textures.hpp"
 #include "render/texture/texture_db.hpp"
 #include "scene/mesh/mesh.hpp"
 
@@ -22,26 +23,12 @@ bool MeshRenderer::Drawable(const CZyMesh& mesh) {
   return bytes <= uint64_t(mesh.DrawVertices().size()) * sizeof(float);
 }
 
-// A slot that already has its texture keeps it, so retrying a mesh whose
-// buffers failed does not count another use of each texture.
-void MeshRenderer::LoadSlotTextures(ZyMaterial& material) {
-  for (TextureSlot& slot : material.slots) {
-    if (slot.textureName.empty() || slot.glTexture != 0) continue;
-    TextureRequest request;
-    request.name = slot.textureName;
-    request.mipLevels = 10;
-    request.compress = material.compressTextures != 0;
-    request.anisotropy = m_textures.DeviceAnisotropy();
-    slot.glTexture = m_textures.LoadTexture(request);
-  }
-}
-
 // Without buffer objects, or for a mesh whose counts do not fit its arrays,
 // there is nothing to build: such meshes are prepared as they are.
 void MeshRenderer::Prepare(CZyMesh& mesh) {
   VertexBuffers().DeleteReleased();
   if (mesh.prepared) return;
-  if (mesh.material) LoadSlotTextures(*mesh.material);
+  if (mesh.material) LoadMaterialTextures(*mesh.material, m_textures);
   const bool builds = mesh.bufferMode == kBufferModeGpu && mesh.vertexBuffer == 0 &&
                       VertexBuffers().Available() && Drawable(mesh);
   mesh.prepared = builds ? CreateBufferPair(mesh) : true;

@@ -11,7 +11,6 @@ namespace zy {
 
 class CZyMesh;
 class VertexBufferDB;
-class ZyMaterial;
 class ZyStateManager;
 class ZyTextureDB;
 
@@ -46,7 +45,6 @@ class MeshRenderer {
 
  private:
   VertexBufferDB& VertexBuffers();
-  void LoadSlotTextures(ZyMaterial& material);
   bool IsBound(const CZyMesh& mesh);
   void SetClientArrays(const CZyMesh& mesh, const uint8_t* base);
   void SetTexCoordArrays(const CZyMesh& mesh, const uint8_t* base);

@@ -8,7 +8,9 @@
 #include "render/mesh/mesh_renderer.hpp"
 #include "render/mesh/system_file_commands.hpp"
 #include "render/mesh/visual_file_loader.hpp"
+#include "render/texture/texture_db.hpp"
 #include "render/world/world_file_loader.hpp"
+#include "render/world/world_texture_users.hpp"
 #include "scene/world/world_data.hpp"
 
 namespace zy {
@@ -19,11 +21,13 @@ struct SystemFileLoaders {
   explicit SystemFileLoaders(const MeshConnections& c)
       : meshes(c.state, c.textures),
         visuals(c.assets, c.visuals, meshes, c.textures, c.clock),
-        worlds(c.assets, c.world, meshes, c.commands) {}
+        worlds(c.assets, c.world, meshes, c.commands),
+        textureUsers(c.world, c.visuals, c.textures, c.gate) {}
 
   MeshRenderer meshes;
   VisualFileLoader visuals;
   WorldFileLoader worlds;
+  WorldTextureUsers textureUsers;
 };
 
 }  // namespace
@@ -42,6 +46,8 @@ void ConnectMeshes(const MeshConnections& c) {
   c.assets.Kinds().Register(u"zyx", zyx);
   ZyTextureDB& textures = c.textures;
   c.world.SetReleaseMesh([&textures](CZyMesh& mesh) { ReleaseMeshTextures(mesh, textures); });
+  // The handlers that hold the loaders outlive the texture database.
+  textures.SetUsers(&loaders->textureUsers);
   RegisterSystemFileCommands(c.commands, visuals, worlds);
   RegisterMeshCommands(c.commands, c.state, c.visuals, c.world);
 }

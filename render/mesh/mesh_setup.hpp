@@ -1,13 +1,15 @@
 // Joins meshes to the rest of the engine: the visual-file loader behind
-// LoadSystemFile and the load batch's "dvb" kind, and the mesh-processing
-// commands. The loader and its mesh renderer live as long as the handlers
-// that use them.
+// LoadSystemFile and the load batch's "dvb" kind, the mesh-processing
+// commands, and the world objects and visuals as the texture database's
+// users (the world-object texture commands, reinit). The loaders, their
+// mesh renderer and the users live as long as the handlers that use them.
 #pragma once
 
 namespace zy {
 
 class AssetSystem;
 class Clock;
+class WorldGate;
 class ZyCommandProcessor;
 class ZyStateManager;
 class ZyTextureDB;
@@ -22,6 +24,7 @@ struct MeshConnections {
   ZyVisualDB& visuals;
   ZyWorldData& world;
   Clock& clock;
+  WorldGate* gate = nullptr;  // taken by the world-object texture commands
 };
 
 void ConnectMeshes(const MeshConnections& c);

@@ -1,6 +1,6 @@
 // The scene side of texture names, as the texture database and its commands
-// see it: world objects and visuals whose materials name textures. The
-// scene implements it once world objects exist; without one the database
+// see it: world objects and visuals whose materials name textures.
+// WorldTextureUsers (render/world) implements it; without one the database
 // behaves as for an empty world.
 #pragma once
 

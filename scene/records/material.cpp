@@ -61,6 +61,11 @@ void ZyMaterial::SetEmission(float r, float g, float b, float a) {
   m_changed = true;
 }
 
+void ZyMaterial::SetAlphaReference(float reference) {
+  color.alphaReference = reference;
+  m_effective.alphaReference = reference;
+}
+
 void ZyMaterial::StartPulse(const ZyMaterialColor& target, uint32_t period_ms, uint32_t lifetime_ms,
                             uint32_t now_ms, int exponent) {
   m_pulse = MaterialPulse{target, period_ms, lifetime_ms, now_ms, exponent};

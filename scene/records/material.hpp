@@ -38,6 +38,9 @@ class ZyMaterial : public ZyFileIO {
   void SetDiffuse(float r, float g, float b, float a);
   void SetSpecular(float r, float g, float b, float a);
   void SetEmission(float r, float g, float b, float a);
+  // The authored and the effective alpha reference at once (a pulse in
+  // progress keeps the new value).
+  void SetAlphaReference(float reference);
 
   void StartPulse(const ZyMaterialColor& target, uint32_t period_ms, uint32_t lifetime_ms,
                   uint32_t now_ms, int exponent);

@@ -41,6 +41,8 @@ class ZyVisualDB {
   bool RemoveVisual(ZyVisual* visual);
   void RemoveAll();
   size_t Count() const { return m_table.Size(); }
+  // Every visual, bucket by bucket of the name key.
+  std::vector<ZyVisual*> Visuals() const { return m_table.Items(kNameKey); }
 
   // A visual list: int version, int count, the visual records. Visuals read
   // whole are added; false when the list stops short.

@@ -13,6 +13,11 @@ bool BoxesTouch(const ZyBox& a, const ZyBox& b) {
          a.min.z <= b.max.z && a.max.z >= b.min.z;
 }
 
+bool BoxInsideBox(const ZyBox& inner, const ZyBox& outer) {
+  return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+         inner.max.y <= outer.max.y && inner.min.z >= outer.min.z && inner.max.z <= outer.max.z;
+}
+
 ZyBox TriangleBounds(const OctTriangle& triangle) {
   const auto& v = triangle.vertex;
   return ZyBox({std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),

@@ -29,6 +29,8 @@ inline Vec3d Cross(Vec3d a, Vec3d b) {
 }
 
 bool BoxesTouch(const ZyBox& a, const ZyBox& b);
+// Whether `inner` lies inside `outer`, boundaries included.
+bool BoxInsideBox(const ZyBox& inner, const ZyBox& outer);
 ZyBox TriangleBounds(const OctTriangle& triangle);
 bool IsFiniteTriangle(const OctTriangle& triangle);
 // The nine coordinates compared bit for bit (the owner does not count).

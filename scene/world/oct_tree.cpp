@@ -52,6 +52,16 @@ bool ListsObject(const std::vector<int32_t>& objects, int32_t id) {
 
 }  // namespace
 
+std::optional<float> OctHalfSizeToHold(float half_size, const ZyBox& bounds) {
+  if (!IsFiniteBox(bounds) || !std::isfinite(half_size)) return std::nullopt;
+  float half = half_size > 0.0f ? half_size : ZyOctTree::kDefaultHalfSize;
+  while (!BoxInsideBox(bounds, ZyBox({-half, -half, -half}, {half, half, half}))) {
+    half *= 2.0f;
+    if (!std::isfinite(half)) return std::nullopt;
+  }
+  return half;
+}
+
 ZyOctTree::ZyOctTree() : ZyOctTree(kDefaultHalfSize) {}
 
 ZyOctTree::ZyOctTree(float half_size) {

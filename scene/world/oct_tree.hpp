@@ -39,6 +39,11 @@ struct OctPushOut {
   float angle = 0.0f;    // of the last triangle that pushed
 };
 
+// The half size doubled as often as needed for the cube from (-s, -s, -s)
+// to (s, s, s) to hold `bounds` (no doubling when it already does); none
+// when the bounds are not finite or no finite half size holds them.
+std::optional<float> OctHalfSizeToHold(float half_size, const ZyBox& bounds);
+
 class ZyOctTree : public ZyFileIO {
  public:
   // The region of a world object by identifier, none when it is gone.

@@ -11,6 +11,7 @@
 #include "platform/log.hpp"
 #include "scene/entity/entity_command_support.hpp"
 #include "scene/world/world_data.hpp"
+#include "scene/world/world_mesh_commands.hpp"
 #include "scene/world_gate.hpp"
 #include "script/command_processor.hpp"
 
@@ -123,6 +124,7 @@ void RegisterWorldCommands(ZyCommandProcessor& commands, ZyWorldData& world, Wor
       handler(world, call);
     });
   }
+  RegisterWorldMeshCommands(commands, world, gate);
 }
 
 }  // namespace zy

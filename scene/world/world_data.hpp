@@ -50,6 +50,18 @@ class ZyWorldData {
   // Files the object under every key (and the always-drawn list when it
   // qualifies).
   ZyWorldObject* File(std::unique_ptr<ZyWorldObject> object);
+  // Files the object, adds its collision triangles to the octree and places
+  // its region there (the editing commands' way in). The octree is created
+  // when there is none and rebuilt larger when the object's bounds leave it.
+  ZyWorldObject* AddPlaced(std::unique_ptr<ZyWorldObject> object);
+  // The triangles of a filed object's mesh (not its sub-meshes), owned by its
+  // identifier: none without a mesh, with the mesh's no-collision flag, or
+  // with bounds that are not finite (logged).
+  void AddCollisionGeometry(ZyWorldObject& object);
+  // A region with an extent in x or y lists the object in the octree's
+  // leaves and takes it off the always-drawn list (class 0); an empty one
+  // leaves its class as it is.
+  void PlaceObjectRegion(ZyWorldObject& object);
   // Files the object again under the always-drawn list when it now qualifies
   // (a reference once its base's mesh is attached), or takes it off.
   void RefileAlwaysDrawn(ZyWorldObject& object);
@@ -88,6 +100,10 @@ class ZyWorldData {
   std::vector<TableKey> KeysOf(const ZyWorldObject& object) const;
   void DropFromAlwaysDrawn(const ZyWorldObject* object);
   void DropLinksTo(int32_t id);
+  ZyOctTree& EnsureTree();
+  // A larger tree holding every filed object's triangles and regions, built
+  // once; false (logged, the tree kept) when no finite size holds `bounds`.
+  bool GrowTreeFor(const ZyBox& bounds);
 
   ZyKeyedTable<ZyWorldObject> m_table;
   std::unique_ptr<ZyOctTree> m_tree;

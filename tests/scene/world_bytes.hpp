@@ -52,6 +52,34 @@ inline RecordBytes WorldFileRecord(const std::vector<WorldObjectFixture>& object
   return b;
 }
 
+// A folder file: the object count, then the records.
+inline RecordBytes FolderFileRecord(const std::vector<WorldObjectFixture>& objects) {
+  RecordBytes b;
+  b.I32(static_cast<int32_t>(objects.size()));
+  for (const auto& object : objects) b.Append(WorldObjectRecord(object));
+  return b;
+}
+
+// A square of two triangles facing up at y = 0, from (-half, 0, -half) to
+// (half, 0, half): positions, normals and one coordinate set, a plain
+// material, 32-bit indices.
+inline std::shared_ptr<CZyMesh> WorldSquareMesh(float half = 1.0f) {
+  auto mesh = std::make_shared<CZyMesh>();
+  mesh->format = std::make_unique<CZyVertex>();
+  mesh->material = std::make_unique<ZyMaterial>();
+  const float corners[4][2] = {{-half, -half}, {-half, half}, {half, -half}, {half, half}};
+  for (const auto& c : corners) {
+    mesh->vertices.insert(mesh->vertices.end(), {c[0], 0, c[1], 0, 1, 0, 0, 0});
+  }
+  mesh->vertexCount = 4;
+  mesh->strideBytes = 32;
+  mesh->floatCount = 32;
+  mesh->indices.type = kIndexType32;
+  mesh->indices.indices32 = {0, 1, 2, 2, 1, 3};
+  mesh->bounds = ZyBox({-half, 0, -half}, {half, 0, half});
+  return mesh;
+}
+
 // A bare world object with an identifier, a name and a folder.
 inline std::unique_ptr<ZyWorldObject> MakeWorldObject(int32_t id, std::u16string name,
                                                       std::u16string folder = u"rocks") {
