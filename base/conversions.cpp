@@ -15,6 +15,11 @@ namespace {
 bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+size_t SkipDigits(std::u16string_view text, size_t i, size_t& digits) {
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  return i;
+}
+
 size_t SkipBlanks(std::u16string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
@@ -133,6 +138,23 @@ double ToFloat(std::u16string_view text) {
   const auto [end, error] = std::from_chars(first, last, value);
   if (error == std::errc() && end == last) return value;
   return strtod_l(number.c_str(), nullptr, CLocale());
+}
+
+bool IsNumericText(std::u16string_view text) {
+  size_t digits = 0;
+  size_t i = SkipBlanks(text);
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  i = SkipDigits(text, i, digits);
+  if (i < text.size() && text[i] == u'.') i = SkipDigits(text, i + 1, digits);
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    size_t j = i + 1;
+    size_t exponent_digits = 0;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) ++j;
+    i = SkipDigits(text, j, exponent_digits);
+    if (exponent_digits == 0) return false;
+  }
+  return i == text.size();
 }
 
 }  // namespace zy

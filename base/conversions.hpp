@@ -18,5 +18,8 @@ uint32_t ToUnsigned(std::u16string_view text);
 // Leading blanks, optional sign, digits with optional fraction and exponent;
 // no number gives 0.0. Independent of the host locale.
 double ToFloat(std::u16string_view text);
+// The whole text is one decimal number: leading blanks, an optional sign,
+// digits with an optional fraction and exponent, nothing after it.
+bool IsNumericText(std::u16string_view text);
 
 }  // namespace zy

@@ -81,7 +81,8 @@ void ZyScene::DrawCustomFrame() {
 
 // The scene's view culls with the projection it is about to load.
 ViewInfo ZyScene::CurrentView() const {
-  ViewInfo view = ViewFromCamera(m_state.CameraTransform());
+  ViewInfo view =
+      ViewFromCamera(m_state.CameraTransform(), m_state.Projection().Lod().Factors());
   const std::optional<Matrix16> projection = m_state.Projection().Perspective();
   if (projection) view.frustum = FrustumFromMatrices(view.view, *projection);
   return view;

@@ -48,6 +48,8 @@ void ZyScene::DrawSceneShadowView() {
   GlApi& gl = m_state.Gl();
   GlStateCache& cache = m_state.Cache();
   cache.SetBlendMode(kBlendNone);
+  // Level-of-detail factors of 1: the shadow view has a field of view of
+  // its own, which the basis does not follow.
   const ViewInfo shadow_view =
       ViewFromCamera(ShadowCamera(CurrentView(), m_lightAverage, m_shadow));
   const std::optional<Matrix16> projection =

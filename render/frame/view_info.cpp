@@ -5,11 +5,13 @@
 
 namespace zy {
 
-ViewInfo ViewFromCamera(const Matrix16& camera) {
+ViewInfo ViewFromCamera(const Matrix16& camera, const LodFactors& lod) {
   ViewInfo view;
   view.camera = camera;
   view.view = AffineInverse(camera);
   view.position = MatrixPosition(camera);
+  view.lodDistanceFactor = lod.distance;
+  view.regionFactor = lod.region;
   return view;
 }
 

@@ -1,10 +1,11 @@
 // What the frame renderer knows of the view it queues and draws for: the
 // camera's world transform, its inverse (the view matrix), the camera
-// position and the camera's level-of-detail factors. The camera module
-// (cameras are not built yet) will supply the factors; until then they are 1.
+// position and the level-of-detail factors of the field of view it is
+// drawn with (1 unless a level-of-detail basis is set).
 #pragma once
 
 #include "render/frame/view_frustum.hpp"
+#include "render/gl/lod_basis.hpp"
 #include "render/gl/matrix16.hpp"
 
 namespace zy {
@@ -18,7 +19,7 @@ struct ViewInfo {
   ViewFrustum frustum;             // bypassed unless the view sets it
 };
 
-ViewInfo ViewFromCamera(const Matrix16& camera);
+ViewInfo ViewFromCamera(const Matrix16& camera, const LodFactors& lod = {});
 
 // Depth along the view direction: |view-space z| of the point.
 float ViewDepth(const ViewInfo& view, const Point3& point);

@@ -28,6 +28,7 @@ bool ProjectionState::SetClipPlanes(float far_plane, std::optional<float> near_p
 bool ProjectionState::SetFieldOfView(float radians) {
   if (!ValidFieldOfView(radians)) return false;
   m_fov = radians;
+  m_lodBasis.FieldOfViewChanged(m_fov);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The view set-up the state manager keeps: screen and shadow-target sizes,
-// clip planes, field of view and the rotated (portrait) flag; the viewport;
+// clip planes, field of view, the level-of-detail basis that follows the
+// field of view, and the rotated (portrait) flag; the viewport;
 // loading the 2D and 3D projections. Parameters that would divide by zero
 // are refused where they are set, and a projection that cannot be built is
 // skipped with one log line until it can be built again.
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "render/gl/gl_api.hpp"
+#include "render/gl/lod_basis.hpp"
 #include "render/gl/matrix16.hpp"
 
 namespace zy {
@@ -26,9 +28,14 @@ class ProjectionState {
   bool SetClipPlanes(float far_plane, std::optional<float> near_plane = std::nullopt);
   float FarClip() const { return m_far; }
   float NearClip() const { return m_near; }
-  // False (nothing changed) unless strictly between 0 and 180 degrees.
+  // False (nothing changed) unless strictly between 0 and 180 degrees; the
+  // level-of-detail factors follow a change.
   bool SetFieldOfView(float radians);
   float FieldOfView() const { return m_fov; }
+  // The basis takes effect at once, at the current field of view; false
+  // (nothing changed) for a negative or non-finite basis. 0 turns it off.
+  bool SetLodBasis(float radians) { return m_lodBasis.SetBasis(radians, m_fov); }
+  const LodBasis& Lod() const { return m_lodBasis; }
   void SetViewRotated(bool rotated) { m_rotated = rotated; }
   bool ViewRotated() const { return m_rotated; }
 
@@ -55,6 +62,7 @@ class ProjectionState {
   float m_far = 10000.0f;
   float m_near = 1.0f;
   float m_fov = 1.0471976f;  // 60 degrees
+  LodBasis m_lodBasis;
   bool m_rotated = false;
   bool m_refusalLogged = false;
   Matrix16 m_projection3D = kIdentity16;

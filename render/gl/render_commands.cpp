@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "base/conversions.hpp"
 #include "base/float_text.hpp"
+#include "base/rotation.hpp"
 #include "platform/engine_folders.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
@@ -23,6 +25,15 @@ void SetFarClipPlane(const CommandCall& call, ZyStateManager& state) {
     const std::u16string near_text = near_plane ? call.Arg(1) : FloatToText(projection.NearClip());
     LogLinePair(u"SetFarClipPlane planes would divide by zero, far,near",
                 call.Arg(0) + u"," + near_text);
+  }
+}
+
+// Degrees, 0 or more; 0 turns the basis off.
+void SetFovLodBasis(const CommandCall& call, ZyStateManager& state) {
+  if (!call.RequireArgs(1)) return;
+  if (!IsNumericText(call.Arg(0)) ||
+      !state.Projection().SetLodBasis(DegreesToRadians(static_cast<float>(call.Float(0))))) {
+    LogLinePair(u"SetFovLodBasis needs a field of view of 0 degrees or more", call.Arg(0));
   }
 }
 
@@ -68,6 +79,8 @@ void RegisterRenderCommands(ZyCommandProcessor& commands, ZyStateManager& state,
   });
   commands.RegisterHandler(u"SetFarClipPlane",
                            [s](const CommandCall& call) { SetFarClipPlane(call, *s); });
+  commands.RegisterHandler(u"SetFovLodBasis",
+                           [s](const CommandCall& call) { SetFovLodBasis(call, *s); });
   // The clear colour's alpha stays; the preview colour takes an optional alpha.
   commands.RegisterHandler(u"SetClearColor",
                            [s](const CommandCall& call) { SetColor(call, s->sceneClearColor, 3); });

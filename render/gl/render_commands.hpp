@@ -1,7 +1,7 @@
 // Script commands of the render device and state manager: swap interval,
-// clip planes, clear and preview colours, view rotation, screen size,
-// screenshots (render_commands.cpp); lights, fog and the material lock
-// (lighting_commands.cpp).
+// clip planes, the level-of-detail basis, clear and preview colours, view
+// rotation, screen size, screenshots (render_commands.cpp); lights, fog and
+// the material lock (lighting_commands.cpp).
 #pragma once
 
 namespace zy {

@@ -110,7 +110,7 @@ void ZyWorldData::Unload(const ReleaseMesh& release) {
   m_tree.reset();
   if (release) {
     for (ZyWorldObject* object : Objects()) {
-      if (object->mesh && object->referenceBase == 0) release(*object->mesh);
+      if (object->mesh && !object->IsReference()) release(*object->mesh);
     }
   }
   m_alwaysDrawn.clear();

@@ -31,6 +31,10 @@ bool ZyWorldObject::Serialize(ZyFileIO& file) {
     mesh = has_mesh != 0 ? std::make_shared<CZyMesh>() : nullptr;
   }
   if (s.Ok() && has_mesh != 0) s.Record(*mesh);
+  // A reference draws its base's mesh: one its record carries anyway is
+  // read past and dropped (it would be neither prepared, released nor
+  // written again).
+  if (s.Reading() && IsReference()) mesh.reset();
   s.Byte(has_light);
   if (s.Ok() && s.Reading()) light = has_light != 0 ? std::make_unique<ZyLight>() : nullptr;
   if (s.Ok() && has_light != 0) s.Record(*light);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/conversions.hpp"
 #include "base/escape.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
@@ -12,32 +13,6 @@
 
 namespace zy {
 namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-size_t SkipDigits(std::u16string_view text, size_t i, size_t& digits) {
-  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
-  return i;
-}
-
-// The whole text is one decimal number: leading blanks, a sign, digits with
-// an optional fraction and exponent, nothing after it.
-bool IsNumericText(std::u16string_view text) {
-  size_t i = 0, digits = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-  i = SkipDigits(text, i, digits);
-  if (i < text.size() && text[i] == u'.') i = SkipDigits(text, i + 1, digits);
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-    size_t j = i + 1, exponent_digits = 0;
-    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) ++j;
-    i = SkipDigits(text, j, exponent_digits);
-    if (exponent_digits == 0) return false;
-  }
-  return i == text.size();
-}
 
 std::vector<std::u16string_view> SplitFields(std::u16string_view text, char16_t delimiter) {
   std::vector<std::u16string_view> fields;

@@ -65,7 +65,7 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"SetEntityCameraWldTarget", u"SetEntityFollowCam", u"SetEntityFpsCam",
     u"SetEntityMidEntObjXZ", u"SetEntityPositionByNode", u"SetEntityToEntity", u"SetEntityToFloor",
     u"SetEntityToObjMatrix", u"SetEntityToObject", u"SetFogFilter",
-    u"SetFollowCamPitch", u"SetFollowCamZoom", u"SetFov", u"SetFovLodBasis", u"SetGlobalShader",
+    u"SetFollowCamPitch", u"SetFollowCamZoom", u"SetFov", u"SetGlobalShader",
     u"SetListSelection", u"SetMapWLDtoDyn", u"SetNavNodeData",
     u"SetNavNodeLinkDist", u"SetOggStreamVolume",
     u"SetPreviewReinitDuration", u"SetProgressBarOscilate", u"SetProgressToGlobal",

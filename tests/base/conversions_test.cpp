@@ -1,4 +1,5 @@
-// The four argument conversions every handler applies.
+// The four argument conversions every handler applies, and the test for
+// a text that is one number.
 #include "base/conversions.hpp"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase<double>{u".", 0.0}, ConversionCase<double>{u"-", 0.0},
         ConversionCase<double>{u"e5", 0.0}, ConversionCase<double>{u"inf", 0.0},
         ConversionCase<double>{u"nan", 0.0}, ConversionCase<double>{u"0x10", 0.0}));
+
+// Whole texts only: a number with anything after it, or no digits, is not one.
+class NumericText : public ::testing::TestWithParam<ConversionCase<bool>> {};
+TEST_P(NumericText, Recognises) { EXPECT_EQ(IsNumericText(GetParam().text), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumericText,
+    ::testing::Values(
+        ConversionCase<bool>{u"60", true}, ConversionCase<bool>{u"  -0.5", true},
+        ConversionCase<bool>{u"+.5e1", true}, ConversionCase<bool>{u"5.", true},
+        ConversionCase<bool>{u"1E-3", true}, ConversionCase<bool>{u"", false},
+        ConversionCase<bool>{u"abc", false}, ConversionCase<bool>{u"30x", false},
+        ConversionCase<bool>{u".", false}, ConversionCase<bool>{u"-", false},
+        ConversionCase<bool>{u"1e", false}, ConversionCase<bool>{u"1e+", false},
+        ConversionCase<bool>{u"60 ", false}, ConversionCase<bool>{u"inf", false},
+        ConversionCase<bool>{u"0x10", false}));
 
 // Short decimals take a quicker road than the full conversion; both must
 // round alike, to the last bit, and keep the sign of zero.

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the fuzz targets into a folder: small ZIP
 // archives made with libzip (stored, deflated, folders, mixed case, empty
-// entries), record streams and small images, so short runs start from
-// valid data; script texts for the script targets.
+// entries), record streams, world files and small images, so short runs
+// start from valid data; script texts for the script targets.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +14,7 @@
 #include "fuzz/server_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
 #include "fuzz/visual_file_inputs.hpp"
+#include "fuzz/world_file_inputs.hpp"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteSceneRecordSeeds(out / "scene_records");
   zy::fuzz::WriteTextureSeeds(out / "texture");
   zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
+  zy::fuzz::WriteWorldFileSeeds(out / "world_file");
   zy::fuzz::WriteNetSeeds(out);
   zy::fuzz::WriteServerSeeds(out);
   zy::fuzz::WriteScriptSeeds(out);

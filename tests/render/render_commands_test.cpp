@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/rotation.hpp"
 #include "platform/engine_folders.hpp"
+#include "platform/text.hpp"
 #include "render/gl/state_manager.hpp"
 #include "render_test_support.hpp"
 #include "script/command_processor.hpp"
@@ -45,6 +51,61 @@ TEST_F(RenderCommandsTest, SetFarClipPlaneRefusesPlanesThatDivideByZero) {
   EXPECT_TRUE(log.Contains(u"SetFarClipPlane planes would divide by zero, far,near:100,100"));
   EXPECT_EQ(state.Projection().FarClip(), 10000.0f);
   EXPECT_EQ(state.Projection().NearClip(), 1.0f);
+}
+
+struct LodBasisCase {
+  float fovDegrees;          // the field of view before the commands
+  std::u16string commands;
+  float distance;            // the factors after them
+  float region;
+  std::u16string logLine;    // empty: none expected
+};
+
+void PrintTo(const LodBasisCase& c, std::ostream* os) {
+  *os << c.fovDegrees << " degrees, " << Utf16ToUtf8(c.commands);
+}
+
+class SetFovLodBasisTest : public RenderCommandsTest,
+                           public ::testing::WithParamInterface<LodBasisCase> {};
+
+TEST_P(SetFovLodBasisTest, SetsTheFactorsAtOnceOrLogsAndKeepsThem) {
+  const LodBasisCase& c = GetParam();
+  ASSERT_TRUE(state.Projection().SetFieldOfView(DegreesToRadians(c.fovDegrees)));
+  Run(c.commands);
+  const LodFactors& factors = state.Projection().Lod().Factors();
+  EXPECT_FLOAT_EQ(factors.distance, c.distance);
+  EXPECT_FLOAT_EQ(factors.region, c.region);
+  std::vector<std::u16string> logged;
+  for (const std::u16string& line : log.Lines()) {
+    if (line.starts_with(u"SetFovLodBasis")) logged.push_back(line);
+  }
+  EXPECT_EQ(logged, c.logLine.empty() ? std::vector<std::u16string>{}
+                                      : std::vector<std::u16string>{c.logLine});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetFovLodBasisTest,
+    ::testing::Values(
+        LodBasisCase{60, u"SetFovLodBasis(60)", 1, 1, u""},
+        LodBasisCase{30, u"SetFovLodBasis(60)", 0.5f, 4, u""},
+        LodBasisCase{60, u"SetFovLodBasis(30)", 2, 0.25f, u""},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis(0)", 1, 1, u""},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis(-10)", 0.5f, 4,
+                     u"SetFovLodBasis needs a field of view of 0 degrees or more:-10"},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis(wide)", 0.5f, 4,
+                     u"SetFovLodBasis needs a field of view of 0 degrees or more:wide"},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis(60x)", 0.5f, 4,
+                     u"SetFovLodBasis needs a field of view of 0 degrees or more:60x"},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis(1e999)", 0.5f, 4,
+                     u"SetFovLodBasis needs a field of view of 0 degrees or more:1e999"},
+        LodBasisCase{30, u"SetFovLodBasis(60) SetFovLodBasis()", 0.5f, 4,
+                     u"SetFovLodBasis needs a field of view of 0 degrees or more:"}));
+
+TEST_F(RenderCommandsTest, LodFactorsFollowLaterFieldOfViewChanges) {
+  Run(u"SetFovLodBasis(60)");
+  ASSERT_TRUE(state.Projection().SetFieldOfView(DegreesToRadians(45)));
+  EXPECT_FLOAT_EQ(state.Projection().Lod().Factors().distance, 0.75f);
+  EXPECT_FLOAT_EQ(state.Projection().Lod().Factors().region, 16.0f / 9.0f);
 }
 
 TEST_F(RenderCommandsTest, ColoursKeepAlphaUnlessGiven) {

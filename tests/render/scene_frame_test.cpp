@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "base/rotation.hpp"
 #include "render/frame/scene.hpp"
+#include "render/gl/state_manager.hpp"
 #include "scene_test_support.hpp"
 
 namespace zy {
@@ -122,6 +124,22 @@ TEST_F(SceneFrameTest, SourcesQueueUnderTheGateWhichIsFreeBeforeDrawing) {
   EXPECT_TRUE(held_while_queueing);
   EXPECT_EQ(phase, WorldGate::Phase::kView);
   EXPECT_FALSE(f.gateHeldAfterFrame);
+}
+
+// The level-of-detail factors of the field of view reach the views the
+// sources queue for, in the default frame and in a custom one.
+TEST_F(SceneFrameTest, ViewsCarryTheLevelOfDetailFactors) {
+  ProjectionState& projection = f.state->Projection();
+  ASSERT_TRUE(projection.SetFieldOfView(DegreesToRadians(30)));
+  ASSERT_TRUE(projection.SetLodBasis(DegreesToRadians(60)));
+  f.Frame();
+  EXPECT_FLOAT_EQ(entities.lastView.lodDistanceFactor, 0.5f);
+  EXPECT_FLOAT_EQ(entities.lastView.regionFactor, 4.0f);
+  ASSERT_TRUE(projection.SetFieldOfView(DegreesToRadians(120)));
+  f.Run(u"AddRenderPipelineEvent(DrawScene)");
+  f.Frame();
+  EXPECT_FLOAT_EQ(entities.lastView.lodDistanceFactor, 2.0f);
+  EXPECT_FLOAT_EQ(entities.lastView.regionFactor, 0.25f);
 }
 
 // The same mesh at the same place, queued twice, is drawn once; instances

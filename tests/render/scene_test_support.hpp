@@ -67,8 +67,9 @@ struct QueueRig {
 // Queues what the test put in `queue` (called under the world gate).
 class FakeEntities : public EntityRenderSource {
  public:
-  void QueueForView(SceneQueue& queue, const ViewInfo&) override {
+  void QueueForView(SceneQueue& queue, const ViewInfo& view) override {
     ++calls;
+    lastView = view;
     if (onQueue) onQueue(queue);
   }
   int SetVisualRenderFilter(std::u16string_view, std::u16string_view, bool) override {
@@ -76,6 +77,7 @@ class FakeEntities : public EntityRenderSource {
   }
   std::function<void(SceneQueue&)> onQueue;
   int calls = 0;
+  ViewInfo lastView;  // of the last call
   int filterResult = kEntityNotFound;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/mesh_bytes.hpp"
+#include "scene/oct_record_bytes.hpp"
 #include "scene/record_bytes.hpp"
 #include "scene/world/world_object.hpp"
 
@@ -52,6 +53,15 @@ inline RecordBytes WorldFileRecord(const std::vector<WorldObjectFixture>& object
   return b;
 }
 
+// A world file with the octree record `tree`.
+inline RecordBytes WorldFileRecord(const std::vector<WorldObjectFixture>& objects,
+                                   const RecordBytes& tree) {
+  RecordBytes b;
+  b.I32(1).I32(static_cast<int32_t>(objects.size())).U8(1).Append(tree);
+  for (const auto& object : objects) b.Append(WorldObjectRecord(object));
+  return b;
+}
+
 // A folder file: the object count, then the records.
 inline RecordBytes FolderFileRecord(const std::vector<WorldObjectFixture>& objects) {
   RecordBytes b;
@@ -78,6 +88,40 @@ inline std::shared_ptr<CZyMesh> WorldSquareMesh(float half = 1.0f) {
   mesh->indices.indices32 = {0, 1, 2, 2, 1, 3};
   mesh->bounds = ZyBox({-half, 0, -half}, {half, 0, half});
   return mesh;
+}
+
+// A floor with a mesh and a region, a reference drawing the floor's mesh,
+// and a lamp linked to both.
+inline std::vector<WorldObjectFixture> SampleWorldObjects() {
+  WorldObjectFixture floor;
+  floor.id = 1;
+  floor.name = u"Floor";
+  floor.region = {-20, -20, -20, 20, 20, 20};
+  floor.mesh = MeshRecordV4(TriangleMesh());
+  WorldObjectFixture copy;
+  copy.referenceBase = 1;
+  copy.id = 2;
+  copy.name = u"FloorCopy";
+  copy.matrix[12] = 5.0f;
+  WorldObjectFixture lamp;
+  lamp.id = 3;
+  lamp.name = u"Lamp";
+  lamp.folder = u"lights";
+  lamp.light = LightRecordV3(DefaultMaterialRecord());
+  lamp.links = {1, 2};
+  return {floor, copy, lamp};
+}
+
+// The octree of the sample world, half size 10: a triangle of the floor in
+// child [1][1][1], another over children 0 and 1, the floor's region in
+// every leaf, and the two-node graph in the first slot.
+inline RecordBytes SampleWorldTree() {
+  std::array<OctLeafFixture, 8> leaves;
+  for (auto& leaf : leaves) leaf.objects = {1};
+  leaves[7].triangles = {{1, {1, 1, 1, 2, 1, 1, 1, 1, 2}}};
+  leaves[0].triangles = {{1, {-1, -1, -1, -1, -1, 1, -3, -1, 1}}};
+  leaves[1].triangles = leaves[0].triangles;
+  return OctTreeHead(10).Append(OctSplitRootRecord(10, leaves)).U8(1).Append(TwoNodeNavGraph()).U8(0);
 }
 
 // A bare world object with an identifier, a name and a folder.

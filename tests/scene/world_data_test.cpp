@@ -49,6 +49,20 @@ TEST(WorldObjectTest, RecordReadsAndWritesItsBytes) {
   EXPECT_EQ(testing::WrittenBytes(object), bytes.Str());
 }
 
+// A reference whose record carries a mesh anyway reads past it and keeps
+// none: it takes its base's when the world is put in place.
+TEST(WorldObjectTest, AReferenceDropsAMeshItsRecordCarries) {
+  WorldObjectFixture fixture;
+  fixture.referenceBase = 1;
+  fixture.id = 2;
+  fixture.mesh = testing::MeshRecordV4(testing::TriangleMesh());
+  fixture.links = {1};
+  ZyWorldObject object;
+  ASSERT_TRUE(testing::ReadRecord(object, testing::WorldObjectRecord(fixture)));
+  EXPECT_EQ(object.mesh, nullptr);
+  EXPECT_EQ(object.links, std::vector<int32_t>{1});
+}
+
 // Each cut of the record fails cleanly; a link count beyond the bytes left
 // is refused before anything is reserved for it.
 TEST(WorldObjectTest, ShortOrOverCountedRecordsAreRefused) {
@@ -204,10 +218,16 @@ TEST(WorldDataTest, UnloadReleasesEachPrimaryMeshOnce) {
     objects.push_back(testing::MakeWorldObject(id, u"ref" + std::u16string(1, u'0' + id)));
     objects.back()->referenceBase = 1;
   }
+  // A reference base below 0 is a primary object too: its mesh is
+  // prepared with the others, so it is released with them.
+  objects.push_back(testing::MakeWorldObject(4, u"odd"));
+  objects.back()->referenceBase = -1;
+  objects.back()->mesh = std::make_shared<CZyMesh>();
   world.Replace(std::move(objects));
+  ASSERT_EQ(world.PrimaryObjectMeshes().size(), 2u);
   int released = 0;
   world.Unload([&released](CZyMesh&) { ++released; });
-  EXPECT_EQ(released, 1);
+  EXPECT_EQ(released, 2);
 }
 
 TEST(WorldFileTest, ReadsObjectsInFileOrderAndWritesTheSameBytes) {
@@ -269,6 +289,44 @@ TEST(WorldFileTest, TheOctreeTravelsWithTheWorld) {
   EXPECT_EQ(write(copy), bytes);
   copy.Unload();
   EXPECT_EQ(copy.Tree(), nullptr);
+}
+
+// A world file with everything in it: the reference draws its base's mesh,
+// the tree answers rays and lists the floor, and the engine writes the
+// same bytes back; as a folder file the objects read alike.
+TEST(WorldFileTest, AFullWorldReadsWholeAndWritesTheSameBytes) {
+  const auto objects = testing::SampleWorldObjects();
+  const RecordBytes bytes = testing::WorldFileRecord(objects, testing::SampleWorldTree());
+  ZyFileIO file;
+  file.OpenMemory(bytes.Buffer());
+  ZyWorldFile read;
+  ASSERT_TRUE(ReadWorldFile(file, read));
+  ASSERT_NE(read.tree, nullptr);
+  ZyWorldData world;
+  world.Replace(std::move(read.objects), std::move(read.tree));
+  ASSERT_EQ(world.Count(), 3u);
+  ASSERT_NE(world.FindById(1)->mesh, nullptr);
+  EXPECT_EQ(world.FindById(2)->mesh, world.FindById(1)->mesh);
+  EXPECT_EQ(world.FindByName(u"LAMP")->links, (std::vector<int32_t>{1, 2}));
+  const auto hit = world.Tree()->RayCast({1.2f, -5, 1.2f}, {1.2f, 5, 1.2f});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->owner, 1);
+  EXPECT_EQ(world.Tree()->ObjectsAt({-5, -5, -5}), std::vector<int32_t>{1});
+  ASSERT_NE(world.Tree()->Graph(0), nullptr);
+  EXPECT_EQ(world.Tree()->Graph(0)->nodes.size(), 2u);
+  EXPECT_EQ(testing::WrittenBy([&world](ZyFileIO& f) { return WriteWorldFile(f, world); }),
+            bytes.Str());
+
+  ZyFileIO folder;
+  folder.OpenMemory(testing::FolderFileRecord(objects).Buffer());
+  std::vector<std::unique_ptr<ZyWorldObject>> listed;
+  ASSERT_TRUE(ReadObjectList(folder, listed));
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[2]->Name(), u"Lamp");
+  EXPECT_EQ(testing::WrittenBy([&listed](ZyFileIO& f) {
+              return WriteObjectList(f, testing::Pointers(listed));
+            }),
+            testing::FolderFileRecord(objects).Str());
 }
 
 TEST(WorldFileTest, AnObjectCountBeyondTheBytesLeftIsRefused) {
