@@ -301,5 +301,31 @@ TEST_F(WorldRenderTest, TheConvertedDemoWorldIsDrawnAndPicked) {
   EXPECT_TRUE(NearColor(shot.At(320, 5), kSky, 12)) << "the sky above it";
 }
 
+// A folder goes out to the per-user folder and comes back into an emptied
+// world under another folder name: drawn as before, its link kept.
+TEST_F(WorldRenderTest, AnExportedFolderIsImportedIntoAnEmptyWorld) {
+  ClientRunOptions options;
+  options.files["Assets/level.zyx"] = WorldBytes();
+  const auto& run = Run(
+      "SetClearColor(0,0,1) LoadSystemFile(level.zyx) ExportWldFolder(e2e.wfd,e2e) UnloadWorld()\n"
+      "ImportWldFolder(e2e.wfd,imported) ExportWldFolder(../escape.wfd,imported)\n"
+      "AddDynString(folders,) WorldFoldersToDyn(folders,|) Log(folders ,&folders)\n"
+      "DefMacro(shot,\"SaveScreenshot(imported.png) RunMacro(bye,300)\")\n"
+      "DefMacro(bye,QuitApp())\n"
+      "RunMacro(shot,300)\n",
+      options);
+  EXPECT_TRUE(fs::exists(run.userFolder / "e2e.wfd")) << run.log;
+  EXPECT_TRUE(run.HasLine("ExportWldFolder refused file name:../escape.wfd")) << run.log;
+  EXPECT_FALSE(fs::exists(run.userFolder.parent_path() / "escape.wfd"));
+  EXPECT_EQ(After("folders "), "imported|");
+  Screenshot shot(run.userFolder / "imported.png");
+  ASSERT_TRUE(shot.Valid()) << run.log;
+  EXPECT_TRUE(NearColor(At(shot, -6, 0), kRed, 12));
+  EXPECT_TRUE(NearColor(At(shot, 0, 0), kGreen, 12)) << "placed again in the region lists";
+  EXPECT_TRUE(NearColor(At(shot, -6, 6), kRed, 12)) << "the reference found its new base";
+  EXPECT_TRUE(NearColor(At(shot, 0, 6), kMagenta, 12));
+  EXPECT_TRUE(NearColor(At(shot, 6, 6), kSky, 12)) << "the link, remapped, still hides it";
+}
+
 }  // namespace
 }  // namespace zy::e2e
