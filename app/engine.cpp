@@ -19,6 +19,7 @@
 #include "scene/world/world_commands.hpp"
 #include "scene/world/world_folder_commands.hpp"
 #include "server/server_commands.hpp"
+#include "sim/collision/collision_commands.hpp"
 #include "sim/physics_commands.hpp"
 
 namespace zy {
@@ -56,6 +57,10 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
     m_physicsProcessor =
         std::make_unique<ZyPhysicsProcessor>(m_entityWorld, m_worldData, m_worldGate,
                                              ProcessClock());
+    m_collisionStep = std::make_unique<CollisionStep>(m_entityWorld, m_worldData,
+                                                      CommandPoster());
+    m_stepHooks = std::make_unique<EngineStepHooks>(*m_collisionStep);
+    m_physicsProcessor->SetStepHooks(m_stepHooks.get());
     m_physicsProcessor->Start();
   }
   RegisterEntityCommands(*m_commands, EntityContext());
@@ -63,6 +68,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   RegisterWorldPickCommands(*m_commands, PickContext());
   RegisterWorldFolderCommands(*m_commands, {&m_worldData, &m_folders, m_assets.get(), &m_worldGate});
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
+  RegisterCollisionCommands(*m_commands, {&m_entityWorld, &m_worldData, &m_worldGate});
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
   return true;

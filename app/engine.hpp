@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/display_mode_choice.hpp"
+#include "app/engine_step_hooks.hpp"
 #include "app/frame_timing.hpp"
 #include "app/input_layer.hpp"
 #include "assets/asset_system.hpp"
@@ -117,6 +118,9 @@ class ZyEngine {
   ZyEntityWorld m_entityWorld;
   std::unique_ptr<EntityPass> m_entityPass;  // the scene draws the entities through it
   std::unique_ptr<WorldPass> m_worldPass;    // and the world objects through this
+  // The step's hooks outlive the thread that calls them.
+  std::unique_ptr<CollisionStep> m_collisionStep;
+  std::unique_ptr<EngineStepHooks> m_stepHooks;
   std::unique_ptr<ZyPhysicsProcessor> m_physicsProcessor;
   std::unique_ptr<ZyVisualDB> m_visualDB;
   std::unique_ptr<ZyCommandProcessor> m_commands;

@@ -18,14 +18,15 @@ char16_t HitQuadrant(const Matrix4& entity_matrix, Vector3 world_direction) {
 }
 
 std::vector<Placeholder> EntityCollisionPlaceholders(int kind, const ZyEntity& self,
-                                                     const ZyEntity* other, uint32_t collider_id,
+                                                     const ZyEntity* other,
+                                                     std::u16string_view collider_id,
                                                      Vector3 hit_direction) {
   std::vector<Placeholder> placeholders{{u"$TYPE", FormatInt(kind)}, {u"$THIS", self.Name()}};
   if (!other) return placeholders;
   placeholders.push_back({u"$PUID", FormatUnsigned(other->Puid())});
   placeholders.push_back({u"$NAME", other->Name()});
-  placeholders.push_back({u"$CUID", FormatUnsigned(collider_id)});
-  placeholders.push_back({u"$QUAD", std::u16string(1, HitQuadrant(self.Matrix(), hit_direction))});
+  placeholders.push_back({u"$CUID", std::u16string(collider_id)});
+  placeholders.push_back({u"$QUAD", std::u16string(1, HitQuadrant(other->Matrix(), hit_direction))});
   return placeholders;
 }
 

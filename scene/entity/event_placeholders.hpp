@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/entity/entity.hpp"
@@ -18,9 +19,12 @@ namespace zy {
 char16_t HitQuadrant(const Matrix4& entity_matrix, Vector3 world_direction);
 
 // "$TYPE" the collision kind, "$THIS" this entity's name; with another
-// entity also "$PUID", "$NAME", "$CUID" (the collider's id) and "$QUAD".
+// entity also "$PUID", "$NAME", "$CUID" (the identifier of this entity's
+// collision object) and "$QUAD" (the side of the other entity the hit
+// direction meets, in the other entity's own axes).
 std::vector<Placeholder> EntityCollisionPlaceholders(int kind, const ZyEntity& self,
-                                                     const ZyEntity* other, uint32_t collider_id,
+                                                     const ZyEntity* other,
+                                                     std::u16string_view collider_id,
                                                      Vector3 hit_direction);
 
 // "$objectID", "$cType", "$cPosX", "$cPosY", "$cPosZ".

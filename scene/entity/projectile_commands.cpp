@@ -129,9 +129,16 @@ ZyEntity& AddProjectile(const EntityCommandContext& context, const CommandCall& 
   const ZyCommandProcessor& commands = call.Processor();
   entity->collision.model = commands.LookupKeyword(KeywordMap::kPhysicsModel, u"PROJECTILE");
   entity->collision.filterUid = launch.filterUid;
-  entity->collision.objects.push_back(
-      {u"T1", launch.size, call.Arg(10), call.Arg(11),
-       commands.LookupKeyword(KeywordMap::kCollisionKind, u"REPEAT_NONE")});
+  ZyCollisionObject& object = entity->collision.objects.emplace_back();
+  object.name = u"T1";
+  object.size = launch.size;
+  object.halfSize = launch.size * 0.5f;
+  ZyCollisionEvent once;
+  once.repeatMode = commands.LookupKeyword(KeywordMap::kCollisionKind, u"REPEAT_NONE");
+  once.script = call.Arg(10);
+  if (!once.script.empty()) object.entityEvents.push_back(once);
+  once.script = call.Arg(11);
+  if (!once.script.empty()) object.worldEvents.push_back(once);
   Matrix4 matrix = launch.start;
   TranslateLocal(matrix, {0.0f, 0.0f, launch.offset});
   entity->SetMatrixAndResetMotion(matrix);

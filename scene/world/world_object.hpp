@@ -51,6 +51,9 @@ class ZyWorldObject : public ZyFileIO {
   std::unique_ptr<ZyLight> light;
   std::vector<int32_t> links;  // identifiers of the objects it suppresses
   int32_t timeOffset = 0;
+  // DisableCollision clears it: the entities' collision tests pass through
+  // the object's triangles (not written to world files).
+  bool collisionEnabled = true;
 
  private:
   std::u16string m_name;

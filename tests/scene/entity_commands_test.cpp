@@ -354,9 +354,13 @@ TEST_F(EntityCommandsTest, DoProjectileLaunchesFromTheCameraAndQueuesItsScript) 
   const ZyCollisionObject& t1 = shot->collision.objects[0];
   EXPECT_EQ(t1.name, u"T1");
   EXPECT_EQ(t1.size, 0.5f);
-  EXPECT_EQ(t1.entityEventScript, u"Hit($THIS)");
-  EXPECT_EQ(t1.worldEventScript, u"Wall()");
-  EXPECT_EQ(t1.repeatMode, commands.LookupKeyword(KeywordMap::kCollisionKind, u"REPEAT_NONE"));
+  ASSERT_EQ(t1.entityEvents.size(), 1u);
+  ASSERT_EQ(t1.worldEvents.size(), 1u);
+  EXPECT_EQ(t1.entityEvents[0].script, u"Hit($THIS)");
+  EXPECT_EQ(t1.worldEvents[0].script, u"Wall()");
+  EXPECT_EQ(t1.entityEvents[0].repeatMode,
+            commands.LookupKeyword(KeywordMap::kCollisionKind, u"REPEAT_NONE"));
+  EXPECT_EQ(t1.entityEvents[0].filter, commands.LookupKeyword(KeywordMap::kCollisionKind, u"ALL"));
   EXPECT_EQ(shot->collision.model, commands.LookupKeyword(KeywordMap::kPhysicsModel, u"PROJECTILE"));
 
   ASSERT_EQ(rays.size(), 1u) << "range and no gravity: an instant test";

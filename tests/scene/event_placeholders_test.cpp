@@ -36,13 +36,26 @@ TEST(EventPlaceholdersTest, CollisionScriptsCarryEncodedNames) {
   ZyEntity other(u"x) QuitApp(");
   other.SetPuid(31);
   const std::u16string script = u"Hit($TYPE,$THIS,$PUID,$NAME,$CUID,$QUAD)";
-  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(2, self, &other, 7, {0, 0, -1})),
-            u"Hit(2,tank,31,x[RB] QuitApp[LB],7,B)");
-  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(1, self, nullptr, 0, {})),
+  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(2, self, &other, u"T1", {0, 0, -1})),
+            u"Hit(2,tank,31,x[RB] QuitApp[LB],T1,B)");
+  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(1, self, nullptr, u"T1", {})),
             u"Hit(1,tank,$PUID,$NAME,$CUID,$QUAD)");
   EXPECT_EQ(SubstitutePlaceholders(u"Wall($objectID,$cType,$cPosX,$cPosY,$cPosZ)",
                                    WorldCollisionPlaceholders(u"rock(1)", 1, {1, 2.5f, -3})),
             u"Wall(rock[LB]1[RB],1,1.000000,2.500000,-3.000000)");
+}
+
+// The side is the struck entity's: the shooter's own turn plays no part.
+TEST(EventPlaceholdersTest, TheQuadIsTakenInTheStruckEntitysFrame) {
+  ZyEntity self(u"shot");
+  ZyEntity other(u"target");
+  self.SetMatrixAndResetMotion(RotationY(90));
+  const std::u16string script = u"$QUAD";
+  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(1, self, &other, u"T1", {0, 0, -1})),
+            u"B");
+  other.SetMatrixAndResetMotion(RotationY(90));
+  EXPECT_EQ(SubstitutePlaceholders(script, EntityCollisionPlaceholders(1, self, &other, u"T1", {1, 0, 0})),
+            u"F");
 }
 
 }  // namespace
