@@ -11,6 +11,7 @@
 #include "platform/paths.hpp"
 #include "platform/text.hpp"
 #include "render/frame/scene_commands.hpp"
+#include "render/gl/camera_view_apply.hpp"
 #include "render/gl/render_commands.hpp"
 #include "render/mesh/mesh_setup.hpp"
 #include "render/texture/texture_setup.hpp"
@@ -20,6 +21,7 @@
 #include "scene/world/world_folder_commands.hpp"
 #include "server/server_commands.hpp"
 #include "sim/collision/collision_commands.hpp"
+#include "sim/camera/camera_commands.hpp"
 #include "sim/physics_commands.hpp"
 
 namespace zy {
@@ -59,7 +61,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
                                              ProcessClock());
     m_collisionStep = std::make_unique<CollisionStep>(m_entityWorld, m_worldData,
                                                       CommandPoster());
-    m_stepHooks = std::make_unique<EngineStepHooks>(*m_collisionStep);
+    m_stepHooks = std::make_unique<EngineStepHooks>(*m_collisionStep, m_cameraStep);
     m_physicsProcessor->SetStepHooks(m_stepHooks.get());
     m_physicsProcessor->Start();
   }
@@ -69,6 +71,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   RegisterWorldFolderCommands(*m_commands, {&m_worldData, &m_folders, m_assets.get(), &m_worldGate});
   RegisterPhysicsCommands(*m_commands, PhysicsContext());
   RegisterCollisionCommands(*m_commands, {&m_entityWorld, &m_worldData, &m_worldGate});
+  RegisterCameraCommands(*m_commands, {&m_cameras, &m_worldGate});
   LogLineNumber(u"Unicode character size:", static_cast<long long>(sizeof(char16_t)));
   m_initialized = true;
   return true;
@@ -229,7 +232,7 @@ void ZyEngine::Tick() {
 }
 
 void ZyEngine::CopyCameraToRenderer() {
-  m_stateManager->SetCameraTransform(m_cameraHandOver.Take());
+  ApplyCameraView(*m_stateManager, m_cameraHandOver.Take());
 }
 
 void ZyEngine::QueueFrame() {

@@ -37,6 +37,8 @@
 #include "scene/world_gate.hpp"
 #include "script/command_processor.hpp"
 #include "server/server_db.hpp"
+#include "sim/camera/camera_set.hpp"
+#include "sim/camera/camera_step.hpp"
 #include "sim/physics_commands.hpp"
 #include "sim/physics_processor.hpp"
 #include "ui/ui_theme.hpp"
@@ -65,6 +67,7 @@ class ZyEngine {
   FrameTiming& Timing() { return m_timing; }
   const EngineFolders& Folders() const { return m_folders; }
   CameraHandOver& Camera() { return m_cameraHandOver; }
+  ZyCameras& Cameras() { return m_cameras; }
   // Six colours for script editors; stored only.
   std::array<int, 18>& ScriptIdeColors() { return m_scriptIdeColors; }
   Clock& EngineClock() { return m_clock; }
@@ -118,6 +121,10 @@ class ZyEngine {
   ZyEntityWorld m_entityWorld;
   std::unique_ptr<EntityPass> m_entityPass;  // the scene draws the entities through it
   std::unique_ptr<WorldPass> m_worldPass;    // and the world objects through this
+  // The cameras: after the entities (they watch its removals), before the
+  // physics processor (its thread runs their update until it is joined).
+  ZyCameras m_cameras{m_entityWorld};
+  CameraStep m_cameraStep{m_cameras, m_worldData, m_cameraHandOver};
   // The step's hooks outlive the thread that calls them.
   std::unique_ptr<CollisionStep> m_collisionStep;
   std::unique_ptr<EngineStepHooks> m_stepHooks;

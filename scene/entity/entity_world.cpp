@@ -51,6 +51,7 @@ ZyEntity* ZyEntityWorld::FindByPuid(uint32_t puid) const {
 
 bool ZyEntityWorld::Remove(ZyEntity* entity) {
   auto lock = m_table.Lock();
+  if (entity && m_table.Contains(entity)) NotifyRemoval(*entity);
   std::unique_ptr<ZyEntity> taken = m_table.Take(entity);
   if (!taken) return false;
   m_order[m_orderIndexByUid[taken->Uid()]] = {nullptr, nullptr};
@@ -62,11 +63,32 @@ bool ZyEntityWorld::Remove(ZyEntity* entity) {
 
 void ZyEntityWorld::RemoveAll() {
   auto lock = m_table.Lock();
+  if (!m_removeObservers.empty()) {
+    for (const Placed& placed : m_order) {
+      if (placed.entity) NotifyRemoval(*placed.entity);
+    }
+  }
   m_order.clear();
   m_orderHoles = 0;
   m_table.Clear();
   m_freeUids.clear();
   m_nextUid = 1;
+}
+
+uint32_t ZyEntityWorld::AddRemoveObserver(RemoveObserver observer) {
+  auto lock = m_table.Lock();
+  const uint32_t id = m_nextObserverId++;
+  m_removeObservers.emplace_back(id, std::move(observer));
+  return id;
+}
+
+void ZyEntityWorld::RemoveRemoveObserver(uint32_t id) {
+  auto lock = m_table.Lock();
+  std::erase_if(m_removeObservers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void ZyEntityWorld::NotifyRemoval(ZyEntity& entity) {
+  for (const auto& entry : m_removeObservers) entry.second(entity);
 }
 
 size_t ZyEntityWorld::Count() const { return m_table.Size(); }

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/keyed_table.hpp"
@@ -98,7 +100,17 @@ class ZyEntityWorld {
 
   std::unique_lock<std::recursive_mutex> Lock() const { return m_table.Lock(); }
 
+  // Called with each entity about to be removed (Remove, RemoveAll,
+  // self-deletion), while it still exists, under the database lock. An
+  // observer must not add or remove entities. Returns the id that
+  // RemoveRemoveObserver takes; an observer goes before it is destroyed.
+  using RemoveObserver = std::function<void(ZyEntity&)>;
+  uint32_t AddRemoveObserver(RemoveObserver observer);
+  void RemoveRemoveObserver(uint32_t id);
+
  private:
+  void NotifyRemoval(ZyEntity& entity);
+
   uint32_t TakeUid();
   void ReturnUid(uint32_t uid);
   void CloseOrderHoles();
@@ -117,6 +129,8 @@ class ZyEntityWorld {
   // on top: it is reused first.
   std::vector<uint32_t> m_freeUids;
   uint32_t m_nextUid = 1;
+  std::vector<std::pair<uint32_t, RemoveObserver>> m_removeObservers;
+  uint32_t m_nextObserverId = 1;
 };
 
 }  // namespace zy

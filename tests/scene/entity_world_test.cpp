@@ -230,6 +230,30 @@ TEST_F(EntityWorldTest, SelfDeletionRemovesOnlyExpiredEntitiesOfTypeOne) {
   EXPECT_EQ(Add(u"next")->Uid(), 2u) << "the deleted entity's uid is free again";
 }
 
+// Observers see every removal while the entity still exists, whichever way
+// it goes; a removed observer sees no more.
+TEST_F(EntityWorldTest, RemoveObserversSeeEachRemovedEntityBeforeItGoes) {
+  std::vector<std::u16string> seen;
+  const uint32_t id = world.AddRemoveObserver([&seen, this](ZyEntity& entity) {
+    EXPECT_TRUE(world.Contains(&entity));
+    seen.push_back(entity.Name());
+  });
+  ZyEntity* a = Add(u"a");
+  ZyEntity* expiring = Add(u"expiring");
+  expiring->selfDeleteLifetimeMs = 1;
+  Add(u"b");
+  Add(u"c");
+  ZyEntity stranger(u"stranger");
+  EXPECT_FALSE(world.Remove(&stranger));
+  EXPECT_TRUE(world.Remove(a));
+  EXPECT_EQ(world.DeleteExpired(10), 1u);
+  world.RemoveAll();
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"a", u"expiring", u"b", u"c"}));
+  world.RemoveRemoveObserver(id);
+  world.Remove(Add(u"d"));
+  EXPECT_EQ(seen.size(), 4u);
+}
+
 // A visual with a root node "hull" holding a mesh and a node "turret" linked
 // below it, 2 units up.
 std::unique_ptr<ZyVisual> Tank(std::u16string name, float size) {
