@@ -9,6 +9,7 @@ FrameTiming::FrameTiming(uint32_t start_ms)
     : m_realClock(start_ms),
       m_previousRealClock(start_ms),
       m_gameClock(start_ms),
+      m_frameStartMs(start_ms),
       m_secondStartMs(start_ms) {}
 
 void FrameTiming::AdvanceClocks(uint32_t now_ms) {

@@ -48,6 +48,13 @@ TEST(FrameLimiter, FrameThatSpansTheClockWrap) {
   EXPECT_EQ(clock.sleeps, std::vector<uint32_t>{6});
 }
 
+// The start-up script runs before the first frame: what it stamps with the
+// frame start (self-delete times) must not look as old as the host clock.
+TEST(FrameLimiter, BeforeTheFirstFrameTheFrameStartIsTheStartTime) {
+  const FrameTiming timing(123456);
+  EXPECT_EQ(timing.FrameStartMs(), 123456u);
+}
+
 using FrameLimiterEngineTest = EngineTest;
 
 TEST_F(FrameLimiterEngineTest, SimulateFpsSetsTheTargetTheLimiterUses) {
