@@ -16,6 +16,7 @@
 #include "e2e/no_leak_check.hpp"
 #include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
+#include "e2e/world_fixture.hpp"
 #include "platform/text.hpp"
 #include "scene/world/world_data.hpp"
 #include "scene/world/world_file.hpp"
@@ -30,21 +31,7 @@ bool IsCameraTestBackground(const Rgb& c) { return NearColor(c, {0, 0, 255}, 12)
 // A world of one red 8 x 8 wall across z = -10, facing +z (towards a ray
 // from the origin back to z = -20), lit only by its emission.
 std::string CameraWallWorldBytes() {
-  auto mesh = std::make_shared<CZyMesh>();
-  mesh->format = std::make_unique<CZyVertex>();  // position, normal, one coordinate set
-  mesh->vertexCount = 4;
-  mesh->vertices = {-4, -4, 0, 0, 0, 1, 0, 0, 4, -4, 0, 0, 0, 1, 1, 0,
-                    4,  4,  0, 0, 0, 1, 1, 1, -4, 4, 0, 0, 0, 1, 0, 1};
-  mesh->floatCount = int32_t(mesh->vertices.size());
-  mesh->strideBytes = 32;
-  mesh->indices.type = kIndexType16;
-  mesh->indices.indices16 = {0, 1, 2, 0, 2, 3};
-  mesh->bounds = ZyBox({-4, -4, 0}, {4, 4, 0});
-  mesh->material = std::make_unique<ZyMaterial>();
-  mesh->material->SetAmbient(0, 0, 0, 1);
-  mesh->material->SetDiffuse(0, 0, 0, 1);
-  mesh->material->SetSpecular(0, 0, 0, 1);
-  mesh->material->SetEmission(1, 0, 0, 1);
+  const std::shared_ptr<CZyMesh> mesh = EmissiveQuadMesh(4.0f, {255, 0, 0});
   ZyWorldData world;
   world.SetTree(std::make_unique<ZyOctTree>(2000.0f));
   auto object = std::make_unique<ZyWorldObject>();
@@ -58,14 +45,7 @@ std::string CameraWallWorldBytes() {
   object->alwaysDrawnClass = 1;
   world.Tree()->AddMeshTriangles(*mesh, object->frame.matrix, 1);
   world.File(std::move(object));
-  const fs::path scratch = fs::temp_directory_path() / ("zy_wall_" + std::to_string(getpid()));
-  ZyFileIO file;
-  EXPECT_TRUE(file.Open(nullptr, true, Utf8ToUtf16(scratch.string()), ZyFileIO::kWrite));
-  EXPECT_TRUE(WriteWorldFile(file, world));
-  file.Close();
-  std::string bytes = ReadFixtureBytes(scratch);
-  fs::remove(scratch);
-  return bytes;
+  return WorldFileBytes(world);
 }
 
 class CameraFollowTest : public ClientTest {

@@ -15,6 +15,7 @@
 
 #include "assets/file_io.hpp"
 #include "e2e/client_test.hpp"
+#include "e2e/world_fixture.hpp"
 #include "e2e/scene_view.hpp"
 #include "platform/text.hpp"
 #include "scene/mesh_bytes.hpp"
@@ -67,14 +68,7 @@ std::string CollisionWorldBytes() {
   PlacePanel(world, 1, u"floor",
              CollisionPanel({10, 0, -50, 10, 0, 50, 50, 0, 50, 50, 0, -50}));
   PlacePanel(world, 2, u"wall", CollisionPanel({-5, -5, -30, 5, -5, -30, 5, 5, -30, -5, 5, -30}));
-  const fs::path scratch = fs::temp_directory_path() / ("zy_colworld_" + std::to_string(getpid()));
-  ZyFileIO file;
-  EXPECT_TRUE(file.Open(nullptr, true, Utf8ToUtf16(scratch.string()), ZyFileIO::kWrite));
-  EXPECT_TRUE(WriteWorldFile(file, world));
-  file.Close();
-  std::string bytes = ReadFixtureBytes(scratch);
-  fs::remove(scratch);
-  return bytes;
+  return WorldFileBytes(world);
 }
 
 double YOf(const std::string& position) {

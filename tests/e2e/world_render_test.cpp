@@ -24,6 +24,7 @@
 #include "e2e/no_leak_check.hpp"
 #include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
+#include "e2e/world_fixture.hpp"
 #include "platform/text.hpp"
 #include "scene/world/world_data.hpp"
 #include "scene/world/world_file.hpp"
@@ -38,26 +39,7 @@ const Rgb kGreen{0, 255, 0};
 const Rgb kMagenta{255, 0, 255};
 const Rgb kSky{0, 0, 255};
 
-// A 4 x 4 quad in the xy plane facing +z, lit only by its emission.
-std::shared_ptr<CZyMesh> Quad(const Rgb& color) {
-  auto mesh = std::make_shared<CZyMesh>();
-  mesh->format = std::make_unique<CZyVertex>();  // position, normal, one coordinate set
-  mesh->vertexCount = 4;
-  mesh->vertices = {-2, -2, 0, 0, 0, 1, 0, 0, 2, -2, 0, 0, 0, 1, 1, 0,
-                    2,  2,  0, 0, 0, 1, 1, 1, -2, 2, 0, 0, 0, 1, 0, 1};
-  mesh->floatCount = int32_t(mesh->vertices.size());
-  mesh->strideBytes = 32;
-  mesh->indices.type = kIndexType16;
-  mesh->indices.indices16 = {0, 1, 2, 0, 2, 3};
-  mesh->bounds = ZyBox({-2, -2, 0}, {2, 2, 0});
-  mesh->material = std::make_unique<ZyMaterial>();
-  mesh->material->SetAmbient(0, 0, 0, 1);
-  mesh->material->SetDiffuse(0, 0, 0, 1);
-  mesh->material->SetSpecular(0, 0, 0, 1);
-  mesh->material->SetEmission(float(color[0]) / 255, float(color[1]) / 255,
-                              float(color[2]) / 255, 1);
-  return mesh;
-}
+std::shared_ptr<CZyMesh> Quad(const Rgb& color) { return EmissiveQuadMesh(2.0f, color); }
 
 struct Placed {
   int32_t id;
@@ -104,14 +86,7 @@ std::string WorldBytes() {
   Place(world, {4, u"RedRef", red, {-6, 6, -20}, 1, {}, 1, {}});
   Place(world, {5, u"MagentaE", Quad(kMagenta), {0, 6, -20}, 1, {}, 0, {6}});
   Place(world, {6, u"CyanF", Quad({0, 255, 255}), {6, 6, -20}, 1, {}, 0, {}});
-  const fs::path scratch = fs::temp_directory_path() / ("zy_world_" + std::to_string(getpid()));
-  ZyFileIO file;
-  EXPECT_TRUE(file.Open(nullptr, true, Utf8ToUtf16(scratch.string()), ZyFileIO::kWrite));
-  EXPECT_TRUE(WriteWorldFile(file, world));
-  file.Close();
-  std::string bytes = ReadFixtureBytes(scratch);
-  fs::remove(scratch);
-  return bytes;
+  return WorldFileBytes(world);
 }
 
 class WorldRenderTest : public ClientTest {
