@@ -15,6 +15,7 @@
 
 #include "assets/file_io.hpp"
 #include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
 #include "e2e/world_fixture.hpp"
 #include "e2e/scene_view.hpp"
 #include "platform/text.hpp"
@@ -82,7 +83,11 @@ double YOf(const std::string& position) {
   return y;
 }
 
-class CollisionE2eTest : public ClientTest {};
+// The biped and the target carry visuals, so the client draws.
+class CollisionE2eTest : public ClientTest {
+ protected:
+  ScopedNoLeakCheck m_noLeakCheck;
+};
 
 TEST_F(CollisionE2eTest, ABipedStandsAndAProjectileFiresItsEvents) {
   ClientRunOptions options;
