@@ -19,21 +19,21 @@
 
 namespace zy::testing {
 
-struct NodeSpec {
+struct NodePlacement {
   std::u16string name;
   Point3 offset;
 };
 
 // An entity named `name` with visual "Body" whose nodes sit at the offsets.
 inline ZyEntity* AddNodedEntity(ZyEntityWorld& entities, std::u16string name, Point3 position,
-                                const std::vector<NodeSpec>& nodes, uint32_t puid = 0) {
+                                const std::vector<NodePlacement>& nodes, uint32_t puid = 0) {
   auto entity = std::make_unique<ZyEntity>(std::move(name));
   auto visual = std::make_unique<ZyVisual>(u"Body");
   visual->SetKey(u"BODY");
-  for (const NodeSpec& spec : nodes) {
+  for (const NodePlacement& placement : nodes) {
     auto node = std::make_unique<ZyNode>();
-    node->Frame().name = spec.name;
-    node->Frame().matrix = TranslationMatrix(spec.offset);
+    node->Frame().name = placement.name;
+    node->Frame().matrix = TranslationMatrix(placement.offset);
     visual->AppendNode(std::move(node));
   }
   entity->Bind(std::move(visual));
