@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri
+  libfontconfig-dev fonts-dejavu-core  # fonts generated from installed typefaces
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev libassimp-dev
   libenet-dev libsodium-dev
