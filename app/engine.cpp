@@ -165,6 +165,7 @@ WorldPickContext ZyEngine::PickContext() {
   context.entities = &m_entityWorld;
   context.gate = &m_worldGate;
   context.pointer = [this] { return m_pointer; };
+  context.cameraEntityUid = [this] { return m_cameras.BoundUid(); };
   return context;
 }
 

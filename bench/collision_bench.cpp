@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/rolling_terrain.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/records/node.hpp"
 #include "scene/records/visual.hpp"
@@ -32,27 +33,10 @@ constexpr float kStandLength = 2.0f;
 constexpr float kSphereRadius = 0.5f;
 constexpr Point3 kSphereOffset{0.0f, 0.4f, 0.0f};
 
-float Height(float x, float z) {
-  return 3.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 1.5f * std::sin(z / 17.0f);
-}
-
-Point3 GridPoint(int i, int j) {
-  const float x = (float(i) - kCells / 2.0f) * kCellSize;
-  const float z = (float(j) - kCells / 2.0f) * kCellSize;
-  return {x, Height(x, z), z};
-}
-
 const std::vector<OctTriangle>& Terrain() {
   static const std::vector<OctTriangle> triangles = [] {
     std::vector<OctTriangle> all;
-    for (int i = 0; i < kCells; ++i) {
-      for (int j = 0; j < kCells; ++j) {
-        const Point3 a = GridPoint(i, j), b = GridPoint(i + 1, j);
-        const Point3 c = GridPoint(i, j + 1), d = GridPoint(i + 1, j + 1);
-        all.push_back({1, {a, c, b}});  // facing up
-        all.push_back({1, {d, b, c}});
-      }
-    }
+    zy::bench::AddRollingTerrain(all, kCells, kCellSize);
     return all;
   }();
   return triangles;
@@ -68,7 +52,7 @@ const std::vector<Point3>& Starts() {
     std::vector<Point3> all;
     for (int i = 0; i < kBipeds; ++i) {
       const float x = place(random), z = place(random);
-      all.push_back({x, Height(x, z) + kStandLength - 0.05f, z});
+      all.push_back({x, zy::bench::TerrainHeight(x, z) + kStandLength - 0.05f, z});
     }
     return all;
   }();

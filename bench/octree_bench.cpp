@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/rolling_terrain.hpp"
 #include "scene/world/oct_geometry.hpp"
 #include "scene/world/oct_tree.hpp"
 
@@ -27,27 +28,6 @@ constexpr float kCellSize = 4.0f;
 constexpr int kWalls = 800;  // four triangles each (two faces): 3,200
 constexpr int kQueries = 4096;
 
-float TerrainHeight(float x, float z) {
-  return 3.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f) + 1.5f * std::sin(z / 17.0f);
-}
-
-Point3 TerrainPoint(int i, int j) {
-  const float x = (float(i) - kCells / 2.0f) * kCellSize;
-  const float z = (float(j) - kCells / 2.0f) * kCellSize;
-  return {x, TerrainHeight(x, z), z};
-}
-
-void AddTerrain(std::vector<OctTriangle>& triangles) {
-  for (int i = 0; i < kCells; ++i) {
-    for (int j = 0; j < kCells; ++j) {
-      const Point3 a = TerrainPoint(i, j), b = TerrainPoint(i + 1, j);
-      const Point3 c = TerrainPoint(i, j + 1), d = TerrainPoint(i + 1, j + 1);
-      triangles.push_back({1, {a, c, b}});  // facing up
-      triangles.push_back({1, {d, b, c}});
-    }
-  }
-}
-
 // A wall 20 feet long and 10 high, both faces.
 void AddWalls(std::vector<OctTriangle>& triangles) {
   std::mt19937 random(7);
@@ -56,7 +36,7 @@ void AddWalls(std::vector<OctTriangle>& triangles) {
   std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
   for (int w = 0; w < kWalls; ++w) {
     const float x = place(random), z = place(random), angle = turn(random);
-    const float base = TerrainHeight(x, z) - 1.0f;
+    const float base = zy::bench::TerrainHeight(x, z) - 1.0f;
     const Point3 along = {10.0f * std::cos(angle), 0.0f, 10.0f * std::sin(angle)};
     const Point3 p0 = {x - along.x, base, z - along.z}, p1 = {x + along.x, base, z + along.z};
     const Point3 q0 = {p0.x, base + 10.0f, p0.z}, q1 = {p1.x, base + 10.0f, p1.z};
@@ -71,7 +51,7 @@ void AddWalls(std::vector<OctTriangle>& triangles) {
 const std::vector<OctTriangle>& WorldTriangles() {
   static const std::vector<OctTriangle> triangles = [] {
     std::vector<OctTriangle> all;
-    AddTerrain(all);
+    zy::bench::AddRollingTerrain(all, kCells, kCellSize);
     AddWalls(all);
     return all;
   }();
@@ -102,7 +82,7 @@ std::vector<Segment> ShortDownwardProbes() {
   std::uniform_real_distribution<float> place(-half_world, half_world);
   std::vector<Segment> segments;
   for (int i = 0; i < kQueries; ++i) {
-    const float x = place(random), z = place(random), y = TerrainHeight(x, z);
+    const float x = place(random), z = place(random), y = zy::bench::TerrainHeight(x, z);
     segments.push_back({{x, y + 5.0f, z}, {x, y - 5.0f, z}});
   }
   return segments;
@@ -116,7 +96,7 @@ std::vector<Segment> HorizontalRays() {
   std::vector<Segment> segments;
   for (int i = 0; i < kQueries; ++i) {
     const float x = place(random), z = place(random), angle = turn(random);
-    const float y = TerrainHeight(x, z) + 5.5f;
+    const float y = zy::bench::TerrainHeight(x, z) + 5.5f;
     segments.push_back(
         {{x, y, z}, {x + 500.0f * std::cos(angle), y, z + 500.0f * std::sin(angle)}});
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/rotation.hpp"
 #include "platform/log.hpp"
 #include "render/gl/state_manager.hpp"
 #include "render/world/pick_ray.hpp"
@@ -85,6 +86,31 @@ void Get3DSelectionFrom2DXY(PickState& pick, const CommandCall& call) {
   StorePick(call, 2, found);
 }
 
+// range, name target, kind target [, point [, normal [, node]]]: an
+// instant shot from the camera eye straight ahead (its -Z), `range` long,
+// that passes through the camera entity.
+void CamInvisibleProjectile(PickState& pick, const CommandCall& call) {
+  if (!call.RequireArgs(3)) return;
+  const float range = float(call.Float(0));
+  if (!(range > 0.0f) || !std::isfinite(range)) {
+    LogLinePair(u"CamInvisibleProjectile range must be above 0:", call.Arg(0));
+    return;
+  }
+  const Matrix4 camera = pick.context.state->CameraTransform();
+  const Point3 start = MatrixPosition(camera);
+  const Point3 end = start + Normalized(RotateDirection(camera, {0.0f, 0.0f, -1.0f})) * range;
+  ScenePick found;
+  {
+    std::optional<WorldGate::Hold> hold;
+    if (pick.context.gate) hold.emplace(*pick.context.gate, WorldGate::Phase::kCommand);
+    PickOptions options;
+    options.entityReach = range;
+    if (pick.context.cameraEntityUid) options.selfUid = pick.context.cameraEntityUid();
+    found = PickAlongSegment(*pick.context.world, pick.context.entities, start, end, options);
+  }
+  StorePick(call, 1, found);
+}
+
 void Set3Dfrom2DSelectionRange(PickState& pick, const CommandCall& call) {
   if (!call.RequireArgs(1)) return;
   const float range = float(call.Float(0));
@@ -124,6 +150,7 @@ void RegisterWorldPickCommands(ZyCommandProcessor& commands, WorldPickContext co
       {u"Get3DSelectionFrom2D", Get3DSelectionFrom2D},
       {u"Get3DSelectionFrom2DXY", Get3DSelectionFrom2DXY},
       {u"Set3Dfrom2DSelectionRange", Set3Dfrom2DSelectionRange},
+      {u"CamInvisibleProjectile", CamInvisibleProjectile},
       {u"GetPriorityWorldObject", GetPriorityWorldObject},
   };
   for (const auto& entry : table) {

@@ -1,7 +1,8 @@
 // The pick and point queries into the world: Get3DSelectionFrom2D (under
 // the pointer), Get3DSelectionFrom2DXY (under a given screen position),
-// Set3Dfrom2DSelectionRange (the pick ray's length) and
-// GetPriorityWorldObject. Each takes the world gate while it reads.
+// Set3Dfrom2DSelectionRange (the pick ray's length), CamInvisibleProjectile
+// (a shot straight ahead from the camera) and GetPriorityWorldObject.
+// Each takes the world gate while it reads.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ struct WorldPickContext {
   WorldGate* gate = nullptr;
   // The pointer over the window; none before it has moved there.
   std::function<std::optional<PointerPosition>()> pointer;
+  // The camera entity, which the camera's own shots pass through (0: none).
+  // Called under the world gate.
+  std::function<uint32_t()> cameraEntityUid;
 };
 
 void RegisterWorldPickCommands(ZyCommandProcessor& commands, WorldPickContext context);

@@ -82,6 +82,8 @@ struct ZyEntityCollision {
   uint32_t filterUid = 0;         // what this entity's shots ignore
   float size = 0.0f;              // SetCollisionType's value: the sphere procedure's radius
   bool passthrough = false;       // other entities' tests do not see this one
+  bool testsWorld = true;         // CollisionSettings: this entity's tests see the world
+  bool testsEntities = true;      // ... and the other entities
   std::vector<ZyCollisionObject> objects;
 
   ZyCollisionObject* Find(std::u16string_view name) {

@@ -15,12 +15,14 @@
 namespace zy {
 namespace {
 
-// entity: the camera entity from now on (its record is made).
+// entity: the camera entity from now on (its record is made); the
+// camera's script, when it has one, is queued.
 void BindCameraToEntity(const CameraCommandContext& context, const CommandCall& call) {
   ZyEntity* entity = CameraCommandEntity(context, call, 1);
   if (!entity) return;
-  context.cameras->Ensure(*entity);
+  const ZyCamera& camera = context.cameras->Ensure(*entity);
   context.cameras->Bind(entity);
+  if (!camera.script.empty()) call.Processor().PostCommandText(camera.script);
 }
 
 void ResetEntityCamera(const CameraCommandContext& context, const CommandCall& call) {

@@ -74,6 +74,7 @@ void RegisterCameraCommands(ZyCommandProcessor& commands, CameraCommandContext c
   RegisterCameraViewCommands(commands, shared);
   RegisterCameraTuningCommands(commands, shared);
   RegisterCameraBindingCommands(commands, shared);
+  RegisterCameraFacingCommands(commands, shared);
 }
 
 }  // namespace zy

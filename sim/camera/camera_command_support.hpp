@@ -45,5 +45,6 @@ void SetCameraMode(ZyCamera& camera, int32_t mode);
 void RegisterCameraViewCommands(ZyCommandProcessor& commands, const CameraContextPtr& context);
 void RegisterCameraTuningCommands(ZyCommandProcessor& commands, const CameraContextPtr& context);
 void RegisterCameraBindingCommands(ZyCommandProcessor& commands, const CameraContextPtr& context);
+void RegisterCameraFacingCommands(ZyCommandProcessor& commands, const CameraContextPtr& context);
 
 }  // namespace zy

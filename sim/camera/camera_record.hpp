@@ -28,6 +28,10 @@ enum CameraType : int32_t {
 // The mode value that turns the eye's world collision off.
 inline constexpr int32_t kCameraModeNoCollide = 6;
 
+// Slot kinds with an effect; others are kept for scripts only.
+inline constexpr int32_t kCameraModifierEyeOffset = 1;     // eye along the camera's axes
+inline constexpr int32_t kCameraModifierLookAtOffset = 2;  // look-at point along world axes
+
 struct ZyCameraModifier {
   int32_t kind = 0;  // 0: empty slot
   std::array<float, 3> values{};
@@ -60,6 +64,7 @@ struct ZyCamera {
   Vector3 eye;
   bool eyeValid = false;  // `eye` holds a previous update's eye (smoothing)
   bool collide = true;
+  bool filterEntities = true;  // the eye ray sees only the world
   bool locked = false;
   float maxZoom = 0.0f;
   std::array<float, 4> tuning{3.0f, 0.25f, 1.1f, 0.02f};

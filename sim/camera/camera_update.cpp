@@ -7,8 +7,10 @@
 #include "base/rotation.hpp"
 #include "platform/log.hpp"
 #include "scene/entity/entity_world.hpp"
+#include "scene/world/scene_pick.hpp"
 #include "scene/world/oct_tree.hpp"
 #include "scene/world/world_data.hpp"
+#include "scene/world/world_object.hpp"
 
 namespace zy {
 namespace {
@@ -48,27 +50,65 @@ const ZyNode* CameraNamedNode(const ZyCamera& camera, ZyEntity& entity) {
   return bound->instance->FindNode(camera.nodeName);
 }
 
+// The followed entity's point raised by the offset's y, its named node, or
+// the world target when one of that name exists.
+Vector3 CameraLookAtPoint(ZyCamera& camera, ZyEntity& followed, const ZyWorldData& world) {
+  if (!camera.worldTargetName.empty()) {
+    if (const ZyWorldObject* target = world.FindByName(camera.worldTargetName)) {
+      return MatrixPosition(target->Matrix());
+    }
+  }
+  if (const ZyNode* node = CameraNamedNode(camera, followed)) return MatrixPosition(node->worldMatrix);
+  return followed.Position() + Vector3{0.0f, camera.offset.y, 0.0f};
+}
+
+// Kind 1 moves the eye along the camera frame's axes, kind 2 the look-at
+// point along the world axes.
+void ApplyCameraModifiers(const ZyCamera& camera, const Matrix4& frame, Vector3& eye,
+                          Vector3& look_at) {
+  for (const ZyCameraModifier& modifier : camera.modifiers) {
+    const Vector3 amount{modifier.values[0], modifier.values[1], modifier.values[2]};
+    if (modifier.kind == kCameraModifierEyeOffset) eye += RotateDirection(frame, amount);
+    if (modifier.kind == kCameraModifierLookAtOffset) look_at += amount;
+  }
+}
+
+// The eye pulled in front of the world, and of other entities unless the
+// camera filters them out.
+Vector3 CameraCollidedEye(const ZyCamera& camera, const ZyEntity& entity, const ZyEntity& followed,
+                          const ZyEntityWorld& entities, const ZyWorldData& world, Vector3 look_at,
+                          Vector3 eye) {
+  if (!camera.collide) return eye;
+  if (camera.filterEntities) {
+    if (!world.Tree()) return eye;
+    const auto hit = world.Tree()->RayCast(look_at, eye, kCameraRayReach);
+    return hit ? hit->point : eye;
+  }
+  PickOptions options;
+  options.entityReach = Length(eye - look_at);
+  options.skipUid = followed.Uid();
+  options.selfUid = entity.Uid();
+  const ScenePick pick = PickAlongSegment(world, &entities, look_at, eye, options);
+  return pick.kind == ScenePick::kNothing ? eye : pick.point;
+}
+
 void CameraFollowFrame(ZyCamera& camera, ZyEntity& entity, const ZyEntityWorld& entities,
                        const ZyWorldData& world, bool smoothing) {
   ZyEntity* followed = &entity;
   if (!camera.targetName.empty()) {
     if (ZyEntity* target = entities.FindByName(camera.targetName)) followed = target;
   }
-  Vector3 look_at = followed->Position() + Vector3{0.0f, camera.offset.y, 0.0f};
-  if (const ZyNode* node = CameraNamedNode(camera, *followed)) {
-    look_at = MatrixPosition(node->worldMatrix);
-  }
+  Vector3 look_at = CameraLookAtPoint(camera, *followed, world);
   const Matrix4 frame = CameraPitchedFrame(camera, *followed);
   Vector3 eye = look_at + RotateDirection(frame, {camera.offset.x, 0.0f, -camera.offset.z});
+  ApplyCameraModifiers(camera, frame, eye, look_at);
   const Vector3 velocity = followed->body.velocity;
   if (smoothing && camera.followSmoothing && camera.eyeValid &&
       Length(velocity) >= kCameraMovingSpeed) {
     const Vector3 ahead = eye + velocity;
     eye = camera.eye + (ahead - camera.eye) * camera.smoothingFactor;
   }
-  if (camera.collide && world.Tree()) {
-    if (const auto hit = world.Tree()->RayCast(look_at, eye, kCameraRayReach)) eye = hit->point;
-  }
+  eye = CameraCollidedEye(camera, entity, *followed, entities, world, look_at, eye);
   camera.lookAt = look_at;
   camera.eye = eye;
   camera.eyeValid = true;

@@ -46,6 +46,8 @@ void RegisterCollisionObjectCommands(ZyCommandProcessor& commands,
                                      const CollisionCommandContext& context);
 void RegisterCollisionEventCommands(ZyCommandProcessor& commands,
                                     const CollisionCommandContext& context);
+void RegisterCollisionSettingsCommands(ZyCommandProcessor& commands,
+                                       const CollisionCommandContext& context);
 void RegisterCollisionPackageCommands(ZyCommandProcessor& commands,
                                       const CollisionCommandContext& context);
 

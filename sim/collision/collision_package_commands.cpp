@@ -126,6 +126,7 @@ void RegisterCollisionCommands(ZyCommandProcessor& commands, const CollisionComm
   RegisterCollisionObjectCommands(commands, context);
   RegisterCollisionEventCommands(commands, context);
   RegisterCollisionPackageCommands(commands, context);
+  RegisterCollisionSettingsCommands(commands, context);
 }
 
 }  // namespace zy

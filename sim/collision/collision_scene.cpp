@@ -87,7 +87,7 @@ std::optional<Matrix4> CollisionScene::NodeMatrix(ZyEntity& entity, const ZyColl
 }
 
 std::optional<OctRayHit> CollisionScene::RayCast(Point3 start, Point3 end) const {
-  const ZyOctTree* tree = m_world.Tree();
+  const ZyOctTree* tree = m_testsWorld ? m_world.Tree() : nullptr;
   if (!tree) return std::nullopt;
   const float length = Length(end - start);
   if (!(length > 0.0f)) return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<OctRayHit> CollisionScene::RayCast(Point3 start, Point3 end) const
 
 std::optional<OctPushOut> CollisionScene::SpherePushOut(Point3 previous, Point3 position,
                                                         float radius) const {
-  const ZyOctTree* tree = m_world.Tree();
+  const ZyOctTree* tree = m_testsWorld ? m_world.Tree() : nullptr;
   if (!tree) return std::nullopt;
   OctPushOut out = tree->SpherePushOut(previous, position, radius, m_filter);
   if (!out.touched) return std::nullopt;
@@ -108,6 +108,7 @@ std::optional<OctPushOut> CollisionScene::SpherePushOut(Point3 previous, Point3 
 std::optional<EntityContact> CollisionScene::SegmentAgainstEntities(const ZyEntity& self,
                                                                     Point3 start, Point3 end,
                                                                     uint32_t skip_uid) const {
+  if (!self.collision.testsEntities) return std::nullopt;
   const Vector3 path = end - start;
   const float length = Length(path);
   if (!(length > 0.0f)) return std::nullopt;

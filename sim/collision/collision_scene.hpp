@@ -34,6 +34,9 @@ class CollisionScene {
   CollisionScene& operator=(const CollisionScene&) = delete;
 
   ZyWorldData& World() { return m_world; }
+  // The entity whose procedure runs next: its settings say whether the
+  // world queries below see the world at all.
+  void Begin(const ZyEntity& entity) { m_testsWorld = entity.collision.testsWorld; }
   // Queues an event's script (substituted already).
   void Post(std::u16string script) const {
     if (m_post) m_post(std::move(script));
@@ -50,7 +53,7 @@ class CollisionScene {
   std::optional<OctPushOut> SpherePushOut(Point3 previous, Point3 position, float radius) const;
 
   // The nearest other entity the segment meets (not `self`, not `skip_uid`,
-  // not one set to pass through).
+  // not one set to pass through); none when `self` does not test entities.
   std::optional<EntityContact> SegmentAgainstEntities(const ZyEntity& self, Point3 start, Point3 end,
                                                       uint32_t skip_uid) const;
 
@@ -61,6 +64,7 @@ class CollisionScene {
   ZyWorldData& m_world;
   PostScript m_post;
   ZyOctTree::OwnerFilter m_filter;
+  bool m_testsWorld = true;
 };
 
 // Where the segment from `start` along unit `direction` (length `length`)

@@ -11,6 +11,7 @@ CollisionStep::CollisionStep(ZyEntityWorld& entities, ZyWorldData& world,
 
 // Types without a procedure (NONE, CHICKEN, BOX, NETWORK ...) do nothing.
 void CollisionStep::AfterIntegrate(ZyEntity& entity, uint32_t clock_ms) {
+  m_scene.Begin(entity);
   switch (entity.collision.model) {
     case kColTypeSphere: RunSphereCollision(m_scene, entity); break;
     case kColTypeBiped: RunBipedCollision(m_scene, entity, clock_ms); break;

@@ -1,6 +1,7 @@
 // The sphere and biped procedures and the pieces every procedure shares.
 #include <algorithm>
 
+#include "sim/collision/biped_probes.hpp"
 #include "sim/collision/collision_procedures.hpp"
 
 namespace zy {
@@ -80,16 +81,20 @@ void BipedSphere(CollisionScene& scene, ZyEntity& entity, ZyCollisionObject& obj
 void RunBipedCollision(CollisionScene& scene, ZyEntity& entity, uint32_t clock_ms) {
   entity.body.EditTuning().onGround = false;
   for (ZyCollisionObject& object : entity.collision.objects) {
-    if (object.kind != kColStandRay && object.kind != kColSphere) continue;
     const std::optional<Matrix4> node = CollisionScene::NodeMatrix(entity, object);
     if (!node) {
       object.hit = 0;
       continue;
     }
-    if (object.kind == kColStandRay) {
-      BipedStandRay(scene, entity, object, MatrixPosition(*node), clock_ms);
-    } else {
-      BipedSphere(scene, entity, object, MatrixPosition(*node), clock_ms);
+    switch (object.kind) {
+      case kColStandRay: BipedStandRay(scene, entity, object, MatrixPosition(*node), clock_ms); break;
+      case kColSphere: BipedSphere(scene, entity, object, MatrixPosition(*node), clock_ms); break;
+      case kColTandem: BipedTandemRays(scene, entity, object, *node, clock_ms); break;
+      case kColRay: BipedForwardRay(scene, entity, object, *node, clock_ms); break;
+      case kColSphereRayOnly:
+        BipedSphereRayOnly(scene, entity, object, MatrixPosition(*node), clock_ms);
+        break;
+      default: break;
     }
   }
 }

@@ -122,6 +122,8 @@ TEST_F(WorldRenderTest, AWorldIsDrawnPickedDeletedAndUnloaded) {
       "LoadSystemFile(demo_ball.dvb)\n"
       "DefMacro(s1,\"SaveScreenshot(loaded.png) Get3DSelectionFrom2DXY(320,240,n,k,p,nr) "
       "Log(centre ,&n,/,&k,/,&p,/,&nr) Get3DSelectionFrom2DXY(5,5,n,k) Log(sky ,&n,/,&k) "
+      "CamInvisibleProjectile(100,n,k) Log(shot ,&n,/,&k) "
+      "CamInvisibleProjectile(5,n,k) Log(short shot ,&n,/,&k) "
       "LoadSystemFile(cut.zyx) RunMacro(s2,300)\")\n"
       "DefMacro(s2,\"SaveScreenshot(damaged.png) RunMacro(s3,300)\")\n"
       "DefMacro(s3,\"DeleteWorldObject(RedA) "
@@ -150,6 +152,8 @@ TEST_F(WorldRenderTest, AWorldIsDrawnPickedDeletedAndUnloaded) {
   EXPECT_NEAR(std::atof(point[8].c_str()), -20.0, 0.05);
   EXPECT_NEAR(std::atof(normal[8].c_str()), 1.0, 0.01) << "the quad faces the camera";
   EXPECT_EQ(After("sky "), "/0");
+  EXPECT_EQ(After("shot "), "GreenB/1") << "straight ahead of the camera";
+  EXPECT_EQ(After("short shot "), "/0") << "out of range";
   EXPECT_EQ(After("front "), "ball/2/DemoBall") << "an entity in front of the world";
 
   {

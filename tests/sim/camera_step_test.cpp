@@ -9,6 +9,7 @@
 #include "scene/world/oct_tree.hpp"
 #include "sim/camera/camera_update.hpp"
 #include "support/camera_fixture.hpp"
+#include "tests/sim/collision_test_support.hpp"
 
 namespace zy {
 namespace {
@@ -132,6 +133,55 @@ TEST(CameraLookAt, FallsBackWhenThePointsMeetOrTheViewIsVertical) {
   EXPECT_EQ(LookAtTransform({0, 10, 0}, {0, 0, 0}, fallback), fallback);
   const Matrix4 view = LookAtTransform({0, 0, 10}, {0, 0, 0}, fallback);
   EXPECT_EQ(view, TranslationMatrix({0, 0, 10}));
+}
+
+TEST_F(CameraStepTest, WorldTargetsModifiersAndOtherEntitiesShapeTheFollowEye) {
+  world.SetTree(std::make_unique<ZyOctTree>(100.0f));
+  const int32_t pillar = testing::AddWorldObject(world, u"pillar");
+  world.FindById(pillar)->frame.matrix = TranslationMatrix({5, 0, 0});
+  Run(u"SetEntityFollowCam(e,n,v,0,2,10,0,0,60) SetEntityCameraWldTarget(e,pillar) "
+      u"BindCameraToEntity(e)");
+  ExpectNearPoint(MatrixPosition(StepAndTake().transform), {5, 0, -10}, "behind the pillar");
+  Run(u"SetEntityCameraWldTarget(e,nothing) SetEntityCameraModifier(e,0,1,0,3,0)");
+  ExpectNearPoint(MatrixPosition(StepAndTake().transform), {0, 5, -10}, "eye raised by kind 1");
+  Run(u"SetEntityCameraModifier(e,0,2,0,0,4)");
+  const CameraView view = StepAndTake();
+  ExpectNearPoint(MatrixPosition(view.transform), {0, 2, -10}, "kind 2 moves the look-at only");
+  ExpectNearPoint(InCameraFrame(view.transform, {0, 2, 4}), {0, 0, -14}, "looking at it");
+  Run(u"SetEntityCameraModifier(e,0,0,0,0,0)");
+  // A box round (0, 2, -5) between the look-at point and the eye.
+  ZyEntity* blocker = testing::AddNodedEntity(entities, u"blocker", {0, 2, -5}, {});
+  blocker->FindVisual(u"Body")->instance->bounds = ZyBox{{-1, -1, -0.5f}, {1, 1, 0.5f}};
+  ExpectNearPoint(MatrixPosition(StepAndTake().transform), {0, 2, -10}, "entities filtered");
+  Run(u"CamFilterEntityColliders(e,0)");
+  ExpectNearPoint(MatrixPosition(StepAndTake().transform), {0, 2, -4.5f}, "in front of it");
+}
+
+TEST_F(CameraStepTest, EntitiesTurnByTheCameraKeepingTheirPlace) {
+  Run(u"CreateEntity(statue) SetEntityPosition(statue,0,0,-10) LookAtCameraUseY(statue)");
+  EXPECT_TRUE(log.Contains(u"LookAtCameraUseY has no camera entity")) << "nothing bound yet";
+  Run(u"SetEntityPosition(e,10,5,0) BindCameraToEntity(e)");
+  StepAndTake();
+  Run(u"LookAtCameraUseY(statue)");
+  ZyEntity* statue = Entity(u"statue");
+  const Vector3 forward = RotateDirection(statue->Matrix(), {0, 0, -1});
+  ExpectNearPoint(forward, Normalized(Vector3{10, 0, 10}), "forward points at the eye, level");
+  ExpectNearPoint(statue->Position(), {0, 0, -10}, "kept its place");
+  Entity()->Matrix() = Multiply(RotationY(30.0f), TranslationMatrix({10, 5, 0}));
+  StepAndTake();
+  Run(u"OriFromCamera(statue)");
+  const Matrix4 expected = RotationY(30.0f);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(statue->Matrix()[i], expected[i], 1e-5f) << i;
+  ExpectNearPoint(statue->Position(), {0, 0, -10}, "kept its place");
+}
+
+TEST_F(CameraStepTest, BindingQueuesTheCamerasScript) {
+  Run(u"SetFov(e,50)");
+  Camera()->script = u"Log(bound)";
+  Run(u"BindCameraToEntity(e)");
+  EXPECT_FALSE(log.Contains(u"bound")) << "queued, not run at once";
+  commands.ProcessPendingCommands(10);
+  EXPECT_TRUE(log.Contains(u"bound"));
 }
 
 }  // namespace

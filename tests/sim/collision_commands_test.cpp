@@ -227,5 +227,49 @@ TEST_F(CollisionCommandsTest, ObjectsComeOffByPuidAndEntitiesCanPassThrough) {
   EXPECT_FALSE(Collision().passthrough);
 }
 
+struct DynModelCase {
+  const char16_t* value;  // the dynamic value's text; null: no such value
+  int32_t model;          // after the command (starting from 7)
+  const char16_t* logged; // null: nothing logged
+};
+
+TEST_F(CollisionCommandsTest, SetDynCollisionModelReadsANameOrANumberFromAValue) {
+  const DynModelCase cases[] = {
+      {u"BIPED", 2, nullptr},
+      {u"13", 13, nullptr},
+      {u"NONE", 8, nullptr},
+      {u"NOTATYPE", 0, nullptr},
+      {u"15", 7, u"SetDynCollisionModel unknown collision type:15"},
+      {u"00000000002", 7, u"SetDynCollisionModel unknown collision type:00000000002"},
+      {nullptr, 7, u"SetDynCollisionModel invalid type request:model"},
+  };
+  for (const DynModelCase& c : cases) {
+    commands.DynValues().Remove(u"model");
+    if (c.value) commands.DynValues().AddString(u"model", c.value);
+    Collision().model = 7;
+    log.Clear();
+    Run(u"SetDynCollisionModel(e,model)");
+    const std::string what = c.value ? Utf16ToUtf8(c.value) : "missing";
+    EXPECT_EQ(Collision().model, c.model) << what;
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << what;
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << what;
+    }
+  }
+}
+
+TEST_F(CollisionCommandsTest, CollisionSettingsSwitchTheWorldAndEntityTests) {
+  Run(u"CollisionSettings(e,0)");
+  EXPECT_FALSE(Collision().testsWorld);
+  EXPECT_TRUE(Collision().testsEntities);
+  Run(u"CollisionSettings(e,1,0)");
+  EXPECT_TRUE(Collision().testsWorld);
+  EXPECT_FALSE(Collision().testsEntities);
+  Run(u"CollisionSettings(nobody,1) CollisionSettings(e)");
+  EXPECT_TRUE(Logged(u"CollisionSettings cannot find entity:nobody"));
+  EXPECT_TRUE(Logged(u"CollisionSettings incorrect parameter count"));
+}
+
 }  // namespace
 }  // namespace zy

@@ -328,5 +328,75 @@ TEST_F(CollisionStepTest, AContactThatLastsFiresOnce) {
   EXPECT_EQ(posted.size(), 1u) << "still inside the target: the same contact";
 }
 
+// A wall at depth z facing -z (towards things moving along +z).
+void AddWallFacingBack(ZyOctTree& tree, int32_t owner, float z, float x0, float x1, float y0,
+                       float y1) {
+  tree.AddTriangle(owner, {x0, y0, z}, {x0, y1, z}, {x1, y0, z});
+  tree.AddTriangle(owner, {x1, y0, z}, {x0, y1, z}, {x1, y1, z});
+}
+
+struct ProbeCase {
+  const char* what;
+  int32_t kind;
+  float size;
+  float secondary;
+  Point3 previous;  // where the step started
+  Point3 now;       // where integration put the entity
+  bool testsWorld;
+  Point3 expected;
+  bool hit;
+};
+
+// One biped step on a floor at 0 with a platform at 0.5 over z >= 0, a wall
+// at z = 1.5 facing -z and one at z = -1.5 facing +z (ahead of the entity);
+// the object hangs from the origin.
+TEST_F(CollisionStepTest, ABipedsTandemForwardAndRayOnlyObjectsCorrectIt) {
+  const ProbeCase cases[] = {
+      {"tandem rests on the higher foot", kColTandem, 0.0f, 2.0f, {0, 1.2f, 0}, {0, 1.2f, 0}, true,
+       {0, 1.5f, 0}, true},
+      {"forward ray keeps its length off the wall", kColRay, 2.0f, 0.0f, {0, 1, 0}, {0, 1, 0}, true,
+       {0, 1, 0.5f}, true},
+      {"ray-only sphere stops a radius before the wall", kColSphereRayOnly, 0.5f, 0.0f,
+       {0, 1, 0}, {0, 1, 5}, true, {0, 1, 1.0f}, true},
+      {"ray-only sphere short of the wall", kColSphereRayOnly, 0.5f, 0.0f, {0, 1, -3}, {0, 1, -2},
+       true, {0, 1, -2}, false},
+      {"world tests off", kColTandem, 0.0f, 2.0f, {0, 1.2f, 0}, {0, 1.2f, 0}, false,
+       {0, 1.2f, 0}, false},
+  };
+  AddFloor(Tree(), AddWorldObject(world, u"floor"), 0.0f, -50, 50, -50, 50);
+  AddFloor(Tree(), AddWorldObject(world, u"platform"), 0.5f, -50, 50, 0, 50);
+  AddWallFacingBack(Tree(), AddWorldObject(world, u"wall"), 1.5f, -5, 5, 0.6f, 3);
+  AddWall(Tree(), AddWorldObject(world, u"front"), -1.5f, -5, 5, 0.6f, 3);
+  CollisionScene scene{entities, world, nullptr};
+  for (const ProbeCase& c : cases) {
+    ZyEntity* biped = AddNodedEntity(entities, u"walker", c.previous, {{u"root", {}}});
+    biped->collision.model = kColTypeBiped;
+    biped->collision.testsWorld = c.testsWorld;
+    ZyCollisionObject& object = AddObject(*biped, u"P", c.kind, c.size, 0);
+    object.secondaryLength = c.secondary;
+    biped->SetMatrixAndResetMotion(TranslationMatrix(c.previous));
+    SetMatrixPosition(biped->Matrix(), c.now);
+    scene.Begin(*biped);
+    RunBipedCollision(scene, *biped, 5000);
+    const Point3 at = biped->Position();
+    EXPECT_NEAR(at.x, c.expected.x, 1e-4f) << c.what;
+    EXPECT_NEAR(at.y, c.expected.y, 1e-4f) << c.what;
+    EXPECT_NEAR(at.z, c.expected.z, 1e-4f) << c.what;
+    EXPECT_EQ(biped->collision.objects[0].hit, c.hit ? 1 : 0) << c.what;
+    EXPECT_EQ(biped->body.Tuning().onGround, c.hit) << c.what;
+    entities.Remove(biped);
+  }
+}
+
+TEST_F(CollisionStepTest, AProjectileThatDoesNotTestEntitiesFliesThroughThem) {
+  AddWall(Tree(), AddWorldObject(world, u"wall"), -10.0f, -5, 5, -5, 5);
+  Target(u"target", {0, 0, -5});
+  ZyEntity* shot = Projectile({0, 0, -1}, {0, 0, 0}, 20.0f);
+  shot->collision.testsEntities = false;
+  step.AfterIntegrate(*shot, 5000);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].rfind(u"Wall(2 shot", 0), 0u) << Utf16ToUtf8(posted[0]);
+}
+
 }  // namespace
 }  // namespace zy
