@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "base/rotation.hpp"
 #include "platform/log.hpp"
@@ -51,6 +52,14 @@ ScenePick PickAtScreen(PickState& pick, float x, float y) {
                           options);
 }
 
+// A finite length above 0, else "<command> range must be above 0::<text>".
+std::optional<float> PickRangeArg(const CommandCall& call, int index) {
+  const float range = float(call.Float(index));
+  if (range > 0.0f && std::isfinite(range)) return range;
+  LogLinePair(std::u16string(call.Name()) + u" range must be above 0:", call.Arg(index));
+  return std::nullopt;
+}
+
 // Name, kind, point, normal and part, into the values named from `first` on.
 void StorePick(const CommandCall& call, int first, const ScenePick& pick) {
   DynValueSystem& values = CommandValues(call);
@@ -91,20 +100,17 @@ void Get3DSelectionFrom2DXY(PickState& pick, const CommandCall& call) {
 // that passes through the camera entity.
 void CamInvisibleProjectile(PickState& pick, const CommandCall& call) {
   if (!call.RequireArgs(3)) return;
-  const float range = float(call.Float(0));
-  if (!(range > 0.0f) || !std::isfinite(range)) {
-    LogLinePair(u"CamInvisibleProjectile range must be above 0:", call.Arg(0));
-    return;
-  }
+  const std::optional<float> range = PickRangeArg(call, 0);
+  if (!range) return;
   const Matrix4 camera = pick.context.state->CameraTransform();
   const Point3 start = MatrixPosition(camera);
-  const Point3 end = start + Normalized(RotateDirection(camera, {0.0f, 0.0f, -1.0f})) * range;
+  const Point3 end = start + Normalized(RotateDirection(camera, {0.0f, 0.0f, -1.0f})) * *range;
   ScenePick found;
   {
     std::optional<WorldGate::Hold> hold;
     if (pick.context.gate) hold.emplace(*pick.context.gate, WorldGate::Phase::kCommand);
     PickOptions options;
-    options.entityReach = range;
+    options.entityReach = *range;
     if (pick.context.cameraEntityUid) options.selfUid = pick.context.cameraEntityUid();
     found = PickAlongSegment(*pick.context.world, pick.context.entities, start, end, options);
   }
@@ -113,12 +119,7 @@ void CamInvisibleProjectile(PickState& pick, const CommandCall& call) {
 
 void Set3Dfrom2DSelectionRange(PickState& pick, const CommandCall& call) {
   if (!call.RequireArgs(1)) return;
-  const float range = float(call.Float(0));
-  if (!(range > 0.0f) || !std::isfinite(range)) {
-    LogLinePair(u"Set3Dfrom2DSelectionRange range must be above 0:", call.Arg(0));
-    return;
-  }
-  pick.rayLength = range;
+  if (const std::optional<float> range = PickRangeArg(call, 0)) pick.rayLength = *range;
 }
 
 void GetPriorityWorldObject(PickState& pick, const CommandCall& call) {
