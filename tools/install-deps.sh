@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri
   libfontconfig-dev fonts-dejavu-core  # fonts generated from installed typefaces
   libopenal1 libopenal-dev libvorbis-dev libsdl2-mixer-dev  # sound: OpenAL is loaded at run time
+  libcurl4-openssl-dev ca-certificates openssl curl  # URL downloads; the TLS test server and the benchmark
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev libassimp-dev
   libenet-dev libsodium-dev
