@@ -99,7 +99,9 @@ run_suite build
 
 stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 # -O1 with light debug info: what sanitizer reports need, and a quicker build.
+# Unit test executables run whole there: a sanitized process starts slowly.
 "$root/tools/build.sh" build-asan -DZY_SANITIZE=ON -DZY_BUILD_TESTS=ON -DZY_BUILD_BENCH=OFF \
+  -DZY_TESTS_WHOLE_BINARIES=ON \
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "${unity[@]}"
 stage "tests (sanitizers)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
