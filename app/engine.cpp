@@ -3,12 +3,14 @@
 #include "app/engine.hpp"
 
 #include "app/app_commands.hpp"
+#include "app/engine_input_layer.hpp"
 #include "app/utility_commands.hpp"
 #include "assets/asset_commands.hpp"
 #include "net/binary_commands.hpp"
 #include "net/client_commands.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
+#include "platform/pointer_control.hpp"
 #include "platform/text.hpp"
 #include "render/frame/scene_commands.hpp"
 #include "render/gl/camera_view_apply.hpp"
@@ -118,6 +120,22 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   RegisterClientCommands(*m_commands, *m_clientDB, m_clock);
   RegisterServerCommands(*m_commands, *m_serverDB, m_clock);
   RegisterBinaryCommands(*m_commands);
+  CreateInputSystem(surface != nullptr);
+}
+
+// After the render commands: its ViewSwap turns the pointer with the view.
+void ZyEngine::CreateInputSystem(bool has_surface) {
+  std::unique_ptr<PointerControl> pointer;
+  if (has_surface) pointer = std::make_unique<SdlPointerControl>();
+  m_inputSystem = std::make_unique<InputSystem>(m_clock, std::move(pointer), m_entityWorld,
+                                                *m_stateManager);
+  m_inputSystem->Hooks().postScript = [this](std::u16string_view text) {
+    m_commands->PostCommandText(text);
+  };
+  InputCommandContext context;
+  context.gate = &m_worldGate;
+  m_inputSystem->RegisterCommands(*m_commands, std::move(context));
+  m_input = std::make_unique<EngineInputLayer>(*m_inputSystem);
 }
 
 // Scripts are read like any engine data: from the file bin when it holds
@@ -280,6 +298,8 @@ void ZyEngine::Shutdown() {
   LogLine(u"deleting m_particleSystemDB");
   m_particleSystemDB.reset();
   LogLine(u"deleting m_stateManager");
+  m_input = std::make_unique<InputLayer>();
+  m_inputSystem.reset();
   DisconnectTextureDB(*m_assets);
   m_textureDB.reset();
   m_stateManager.reset();

@@ -41,6 +41,7 @@
 #include "sim/camera/camera_step.hpp"
 #include "sim/physics_commands.hpp"
 #include "sim/physics_processor.hpp"
+#include "ui/input/input_system.hpp"
 #include "ui/ui_theme.hpp"
 
 namespace zy {
@@ -89,6 +90,7 @@ class ZyEngine {
  private:
   void CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth);
   void CreateAssetSystem();
+  void CreateInputSystem(bool has_surface);
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();
@@ -119,6 +121,9 @@ class ZyEngine {
   std::unique_ptr<ZyScene> m_scene;
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;
+  // After the entities and the state manager: its bindings watch the one
+  // and keep the controls target in the other.
+  std::unique_ptr<InputSystem> m_inputSystem;
   std::unique_ptr<EntityPass> m_entityPass;  // the scene draws the entities through it
   std::unique_ptr<WorldPass> m_worldPass;    // and the world objects through this
   // The cameras: after the entities (they watch its removals), before the

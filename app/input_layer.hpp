@@ -9,6 +9,8 @@ class InputLayer {
  public:
   virtual ~InputLayer() = default;
   virtual void KeyDown(int /*code*/) {}
+  // The same key press with the code before the window's translations,
+  // for the typed text.
   virtual void KeyPress(int /*code*/) {}
   virtual void KeyUp(int /*code*/) {}
   virtual void MouseMove(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}

@@ -7,6 +7,8 @@ constexpr int kEscape = 27;
 }
 
 int TranslateKeyCode(int virtual_key) {
+  if (virtual_key >= 37 && virtual_key <= 40) return virtual_key - 37 + 314;  // arrows
+  if (virtual_key >= 112 && virtual_key <= 123) return virtual_key - 112 + 340;  // F1 ... F12
   switch (virtual_key) {
     case 17: return 308;
     case 187: return 43;
@@ -17,9 +19,8 @@ int TranslateKeyCode(int virtual_key) {
 
 void ClientWindowEvents::OnKeyDown(int virtual_key) {
   if (!m_engine) return;
-  const int code = TranslateKeyCode(virtual_key);
-  m_engine->Input().KeyDown(code);
-  m_engine->Input().KeyPress(code);
+  m_engine->Input().KeyDown(TranslateKeyCode(virtual_key));
+  m_engine->Input().KeyPress(virtual_key);  // typed text reads the key itself
 }
 
 void ClientWindowEvents::OnKeyUp(int virtual_key) {

@@ -9,7 +9,8 @@
 
 namespace zy {
 
-// Control (17) -> 308, OEM plus (187) -> 43, OEM minus (189) -> 45.
+// Control (17) -> 308, OEM plus (187) -> 43, OEM minus (189) -> 45, the
+// arrows (37-40) -> 314-317 and F1-F12 (112-123) -> 340-351.
 int TranslateKeyCode(int virtual_key);
 
 class ClientWindowEvents : public WindowEvents {

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "render/gl/fog_state.hpp"
@@ -21,6 +22,8 @@
 #include "render/mesh/vertex_buffer_db.hpp"
 
 namespace zy {
+
+class InputHandler;  // the engine's; lives as long as the state manager
 
 class ZyStateManager {
  public:
@@ -71,7 +74,17 @@ class ZyStateManager {
   // Ends the frame: screenshots from the back buffer, then the swap.
   void PresentFrame();
 
+  // The input handler the menus poll (not owned; null without one).
+  void SetInput(InputHandler* input) { m_input = input; }
+  InputHandler* Input() const { return m_input; }
+
   uint32_t colorDepth = 32;
+  // The entity whose control events the tick evaluates, -1 for none.
+  int64_t controlsTarget = -1;
+  // The menus' pointer hold: 0 free, 1 held by a drag, 2 held until
+  // released by script.
+  uint32_t uiMouseLock = 0;
+  bool uiInputFilter = false;  // set: the menus ignore the pointer
   Rgba sceneClearColor{0, 0, 0, 1};
   Rgba previewClearColor{0.1f, 0.1f, 0.3f, 1.0f};
 
@@ -79,6 +92,7 @@ class ZyStateManager {
   void SetInitialGlState();
 
   std::unique_ptr<RenderDevice> m_device;
+  InputHandler* m_input = nullptr;
   FrameStats m_stats;
   GlStateCache m_cache;
   VertexBufferDB m_vertexBuffers;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_test_support.hpp"
 
 namespace zy {
@@ -14,9 +16,12 @@ using testing::RecordingInput;
 using Events = std::vector<std::string>;
 using Texts = std::vector<std::u16string>;
 
-TEST(TranslateKeyCode, ControlAndOemPlusMinusOnly) {
+TEST(TranslateKeyCode, ControlOemPlusMinusArrowsAndFunctionKeys) {
   const std::pair<int, int> cases[] = {
       {17, 308}, {187, 43}, {189, 45},                       // translated
+      {37, 314}, {38, 315}, {39, 316}, {40, 317},            // arrows
+      {112, 340}, {117, 345}, {123, 351},                    // F1, F6, F12
+      {36, 36},  {41, 41},  {111, 111}, {124, 124},          // beside the ranges
       {16, 16},  {18, 18},  {20, 20},   {27, 27},  {65, 65},  // passed unchanged
       {107, 107}, {109, 109}, {188, 188}, {190, 190}, {0, 0}, {308, 308}, {43, 43},
   };
@@ -44,13 +49,17 @@ class WindowEventsTest : public EngineTest {
   StubSurface surface;
 };
 
-TEST_F(WindowEventsTest, KeysAreTranslatedAndPressFollowsDown) {
+// The press carries the key as reported, so typed text can tell "=" (187)
+// from the Add key and Right arrow (39) from an apostrophe.
+TEST_F(WindowEventsTest, KeysAreTranslatedAndPressFollowsDownUntranslated) {
   auto events = MakeEvents(true);
   events.OnKeyDown(17);
   events.OnKeyDown(65);
+  events.OnKeyDown(39);
   events.OnKeyUp(17);
   events.OnKeyUp(189);
-  EXPECT_EQ(input.events, (Events{"down 308", "press 308", "down 65", "press 65", "up 308", "up 45"}));
+  EXPECT_EQ(input.events, (Events{"down 308", "press 17", "down 65", "press 65", "down 316",
+                                  "press 39", "up 308", "up 45"}));
   EXPECT_FALSE(events.CloseRequested());
 }
 
@@ -171,6 +180,33 @@ TEST_F(WindowEventsTest, FocusTextsRunAsTwoCommandsEachOnTheNextTick) {
   EXPECT_EQ(calls, (Texts{u"LockMouse(false)", u"ShowSysMouse(true)", u"LockMouse(true)",
                           u"ShowSysMouse(false)"}));
   EXPECT_EQ(engine->Commands().Pending().Size(), 0u);
+}
+
+// The engine's own input layer behind the window: an arrow reaches a
+// binding by its name, and focus loss re-locks only a locked, hidden pointer.
+using EngineWindowInputTest = EngineTest;
+
+TEST_F(EngineWindowInputTest, AnArrowKeyReachesItsNamedBinding) {
+  ClientWindowEvents events(engine.get(), nullptr, true);
+  Run(u"CreateEntity(p) AddControlEvent(p,Left Arrow,OnDown,DoScript,NONE,Left,Log(left)) "
+      u"BindControlsToEntity(p)");
+  events.OnKeyDown(37);
+  engine->Tick();
+  const Texts pending = PendingTexts(*engine);
+  EXPECT_NE(std::find(pending.begin(), pending.end(), u"Log(left)"), pending.end());
+}
+
+TEST_F(EngineWindowInputTest, FocusRelocksALockedHiddenPointer) {
+  ClientWindowEvents events(engine.get(), nullptr, true);
+  Run(u"LockMouse(true) ShowSysMouse(true)");
+  events.OnFocusLost();
+  events.OnFocusGained();
+  EXPECT_EQ(PendingTexts(*engine), (Texts{kUnlock})) << "a shown pointer is not re-locked";
+  engine->Commands().Pending().Clear();
+  Run(u"ShowSysMouse(false)");
+  events.OnFocusLost();
+  events.OnFocusGained();
+  EXPECT_EQ(PendingTexts(*engine), (Texts{kUnlock, kLock}));
 }
 
 }  // namespace
