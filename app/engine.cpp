@@ -25,6 +25,9 @@
 #include "sim/collision/collision_commands.hpp"
 #include "sim/camera/camera_commands.hpp"
 #include "sim/physics_commands.hpp"
+#include "ui/font/font_commands.hpp"
+#include "ui/font/sdl_glyph_painter.hpp"
+#include "ui/theme/theme_commands.hpp"
 
 namespace zy {
 namespace {
@@ -99,12 +102,14 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_musicInterface->soundFolder = m_folders.sounds;
   m_downloadManager = std::make_unique<ZyDownloadManager>();
   m_commands = std::make_unique<ZyCommandProcessor>(m_timing, m_clock);
-  m_uiTheme = std::make_unique<ZyUiTheme>();
+  m_uiTheme = std::make_unique<UiTheme>();
+  RegisterThemeCommands(*m_commands, *m_uiTheme);
   CreateAssetSystem();
   RegisterRenderCommands(*m_commands, *m_stateManager, m_folders);
   m_textureDB = std::make_unique<ZyTextureDB>(m_stateManager->Gl(), m_stateManager->Cache(),
                                               m_stateManager->Device().Caps());
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
+  CreateFontSystem();
   ConnectMeshes({*m_commands, *m_assets, *m_stateManager, *m_textureDB, *m_visualDB, m_worldData,
                  m_clock, &m_worldGate});
   m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
@@ -136,6 +141,16 @@ void ZyEngine::CreateInputSystem(bool has_surface) {
   context.gate = &m_worldGate;
   m_inputSystem->RegisterCommands(*m_commands, std::move(context));
   m_input = std::make_unique<EngineInputLayer>(*m_inputSystem);
+}
+
+// Fonts render with SDL2_ttf; imports read the file bin first and join
+// their file names to the asset path.
+void ZyEngine::CreateFontSystem() {
+  m_fontSystem = std::make_unique<ZyFontSystem>(m_stateManager->Fonts(), *m_textureDB,
+                                                m_stateManager->Device().Caps(),
+                                                OpenSdlGlyphPainter);
+  m_fontSystem->SetFileBinGetter([this]() -> const ZyFileBin* { return m_assets->FileBin(); });
+  RegisterFontCommands(*m_commands, *m_fontSystem, [this] { return m_assets->AssetPath(); });
 }
 
 // Scripts are read like any engine data: from the file bin when it holds
@@ -300,6 +315,7 @@ void ZyEngine::Shutdown() {
   LogLine(u"deleting m_stateManager");
   m_input = std::make_unique<InputLayer>();
   m_inputSystem.reset();
+  m_fontSystem.reset();
   DisconnectTextureDB(*m_assets);
   m_textureDB.reset();
   m_stateManager.reset();

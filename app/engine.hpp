@@ -41,8 +41,9 @@
 #include "sim/camera/camera_step.hpp"
 #include "sim/physics_commands.hpp"
 #include "sim/physics_processor.hpp"
+#include "ui/font/font_system.hpp"
 #include "ui/input/input_system.hpp"
-#include "ui/ui_theme.hpp"
+#include "ui/theme/ui_theme.hpp"
 
 namespace zy {
 
@@ -65,6 +66,8 @@ class ZyEngine {
   ZyCommandProcessor& Commands() { return *m_commands; }
   ZyStateManager& StateManager() { return *m_stateManager; }
   ZyTextureDB& Textures() { return *m_textureDB; }
+  ZyFontSystem& FontSystem() { return *m_fontSystem; }
+  UiTheme& Theme() { return *m_uiTheme; }
   FrameTiming& Timing() { return m_timing; }
   const EngineFolders& Folders() const { return m_folders; }
   CameraHandOver& Camera() { return m_cameraHandOver; }
@@ -91,6 +94,7 @@ class ZyEngine {
   void CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t depth);
   void CreateAssetSystem();
   void CreateInputSystem(bool has_surface);
+  void CreateFontSystem();
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();
@@ -115,9 +119,10 @@ class ZyEngine {
   // take it, so it outlives them.
   WorldGate m_worldGate;
 
-  std::unique_ptr<ZyUiTheme> m_uiTheme;
+  std::unique_ptr<UiTheme> m_uiTheme;
   std::unique_ptr<ZyStateManager> m_stateManager;
   std::unique_ptr<ZyTextureDB> m_textureDB;  // beside the state manager; goes before it
+  std::unique_ptr<ZyFontSystem> m_fontSystem;  // over both; goes before them
   std::unique_ptr<ZyScene> m_scene;
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;

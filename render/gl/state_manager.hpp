@@ -1,14 +1,16 @@
 // ZyStateManager: the one place through which the engine changes GL state.
 // It owns the render device and, around its GL state cache, the material,
 // lights, fog, projection and screenshot parts, the per-frame statistics,
-// the clear colours and the camera and view matrices of the frame. Clocks
-// and folders belong to the engine, which hands them to whoever reads them.
+// the clear colours, the camera and view matrices of the frame and the
+// font database. Clocks and folders belong to the engine, which hands them
+// to whoever reads them.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "render/font/font_db.hpp"
 #include "render/gl/fog_state.hpp"
 #include "render/gl/frame_stats.hpp"
 #include "render/gl/gl_state_cache.hpp"
@@ -43,6 +45,7 @@ class ZyStateManager {
   ProjectionState& Projection() { return m_projection; }
   ScreenshotQueue& Screenshots() { return m_screenshots; }
   FrameStats& Stats() { return m_stats; }
+  ZyFontDB& Fonts() { return m_fonts; }
 
   void SetScreenSize(int width, int height) { m_projection.SetScreenSize(width, height); }
   int ScreenWidth() const { return m_projection.ScreenWidth(); }
@@ -101,6 +104,7 @@ class ZyStateManager {
   FogState m_fog;
   ProjectionState m_projection;
   ScreenshotQueue m_screenshots;
+  ZyFontDB m_fonts;
   uint32_t m_frameNumber = 0;
   uint32_t m_swapInterval = 1;  // the driver keeps its own until SetVsync
   Matrix16 m_cameraTransform = kIdentity16;

@@ -190,6 +190,20 @@ void ZyTextureDB::ReinitAll() {
   if (m_users) m_users->ReloadTextures();
 }
 
+GLuint ZyTextureDB::CreateFromPixels(std::u16string name, int width, int height,
+                                     std::vector<uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return 0;
+  auto texture = std::make_unique<ZyTexture>();
+  texture->name = std::move(name);
+  texture->width = width;
+  texture->height = height;
+  texture->channels = 4;
+  texture->pixels = std::move(rgba);
+  texture->mipLevels = 1;
+  texture->clamp = true;
+  return CreateAndFile(std::move(texture));
+}
+
 GLuint ZyTextureDB::CreateRenderTexture(std::u16string_view name, int width, int height,
                                         GLint filter) {
   return CreateTarget(name, width, height, filter, false);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "assets/pending_textures.hpp"
 #include "render/gl/gl_api.hpp"
@@ -64,6 +65,9 @@ class ZyTextureDB : public PendingTextures {
   // A render target's texture; an existing name gives the texture it has.
   GLuint CreateRenderTexture(std::u16string_view name, int width, int height, GLint filter);
   GLuint CreateDepthTexture(std::u16string_view name, int width, int height, GLint filter);
+  // A texture made in memory (font atlases): RGBA rows top down, filed
+  // under `name` (replacing a texture of that name), created now. Main thread.
+  GLuint CreateFromPixels(std::u16string name, int width, int height, std::vector<uint8_t> rgba);
   size_t Count() const;
 
   int PendingCount() const override;

@@ -9,6 +9,7 @@
 #include "assets/byte_writer.hpp"
 #include "assets/zip_writer.hpp"
 #include "fuzz/scene_record_inputs.hpp"
+#include "fuzz/font_file_inputs.hpp"
 #include "fuzz/net_inputs.hpp"
 #include "fuzz/script_inputs.hpp"
 #include "fuzz/server_inputs.hpp"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteTextureSeeds(out / "texture");
   zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
   zy::fuzz::WriteWorldFileSeeds(out / "world_file");
+  zy::fuzz::WriteFontFileSeeds(out / "font_file");
   zy::fuzz::WriteNetSeeds(out);
   zy::fuzz::WriteServerSeeds(out);
   zy::fuzz::WriteScriptSeeds(out);
