@@ -6,6 +6,8 @@
 #include "app/engine_input_layer.hpp"
 #include "app/utility_commands.hpp"
 #include "assets/asset_commands.hpp"
+#include "assets/file_io.hpp"
+#include "audio/music_commands.hpp"
 #include "net/binary_commands.hpp"
 #include "net/client_commands.hpp"
 #include "platform/log.hpp"
@@ -100,11 +102,13 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_visualDB = std::make_unique<ZyVisualDB>();
   m_musicInterface = std::make_unique<ZyMusic>();
   m_musicInterface->soundFolder = m_folders.sounds;
+  m_musicInterface->userFolder = m_folders.user;
   m_downloadManager = std::make_unique<ZyDownloadManager>();
   m_commands = std::make_unique<ZyCommandProcessor>(m_timing, m_clock);
   m_uiTheme = std::make_unique<UiTheme>();
   RegisterThemeCommands(*m_commands, *m_uiTheme);
   CreateAssetSystem();
+  ConnectSound();
   RegisterRenderCommands(*m_commands, *m_stateManager, m_folders);
   m_textureDB = std::make_unique<ZyTextureDB>(m_stateManager->Gl(), m_stateManager->Cache(),
                                               m_stateManager->Device().Caps());
@@ -164,6 +168,54 @@ void ZyEngine::CreateAssetSystem() {
         if (!m_assets) return std::nullopt;
         return m_assets->ReadScriptLines(path);
       });
+}
+
+// Sounds are read like any engine data (file bin first); the loader's
+// "wav" and "ogg" kinds load them on its worker once the system exists.
+void ZyEngine::ConnectSound() {
+  SoundHostSettings settings;
+  settings.soundsFolder = &m_folders.sounds;
+  settings.fileBinActive = [this] { return m_assets && m_assets->FileBin(); };
+  settings.reader = [this](std::u16string_view path) { return ReadSoundFile(path); };
+  settings.clock = &m_clock;
+  m_soundHost = std::make_unique<ZySoundHost>(std::move(settings));
+  RegisterSoundCommands(*m_commands, *m_soundHost);
+  m_musicInterface->readFromBin = [this](std::u16string_view name) {
+    return ReadMusicFromBin(name);
+  };
+  RegisterMusicCommands(*m_commands, *m_musicInterface, *m_soundHost);
+  AssetKindHandler sound;
+  sound.load = [this](const AssetLoadContext& context) -> std::unique_ptr<AssetObject> {
+    ZySoundSystem* system = m_soundHost->System();
+    if (!system) return nullptr;
+    std::u16string_view name = context.path;
+    const std::u16string& prefix = m_assets->AssetPath();
+    if (name.substr(0, prefix.size()) == prefix) name.remove_prefix(prefix.size());
+    system->Load(name, 1000.0f);
+    return nullptr;
+  };
+  m_assets->Kinds().Register(u"wav", sound);
+  m_assets->Kinds().Register(u"ogg", sound);
+}
+
+SoundFileBytes ZyEngine::ReadSoundFile(std::u16string_view path) {
+  SoundFileBytes read;
+  const ZyFileBin* bin = m_assets ? m_assets->FileBin() : nullptr;
+  read.fromBin = bin != nullptr;
+  ZyFileIO file;
+  if (!file.Open(bin, true, path, ZyFileIO::kRead)) return read;
+  const std::span<const uint8_t> bytes = file.ReadWhole();
+  read.bytes.emplace(bytes.begin(), bytes.end());
+  return read;
+}
+
+// Null without a file bin; empty bytes when the bin lacks the file.
+std::optional<std::vector<uint8_t>> ZyEngine::ReadMusicFromBin(std::u16string_view name) {
+  const ZyFileBin* bin = m_assets ? m_assets->FileBin() : nullptr;
+  if (!bin) return std::nullopt;
+  std::optional<ByteBuffer> bytes = bin->Read(name);
+  if (!bytes) return std::vector<uint8_t>();
+  return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 // Entities are stamped on the engine clock and self-delete on the frame
@@ -258,7 +310,7 @@ void ZyEngine::Tick() {
     timing.CountFrame();
     // The controlled entity's animations join here with the input handler.
     CopyCameraToRenderer();
-    // Sound updates join here with the sound system.
+    m_soundHost->Update(m_stateManager->CameraTransform(), m_clock.NowMs());
     QueueFrame();
   }
   // The physics thread may step while the frame is drawn.
@@ -295,6 +347,7 @@ void ZyEngine::Shutdown() {
   SetSupportedResolutions({});
   LogLine(u"deleting m_musicInterface");
   m_musicInterface.reset();
+  m_soundHost->Shutdown();
   LogLine(u"client DB deletion");
   m_clientDB.reset();
   LogLine(u"server DB deletion");

@@ -18,6 +18,7 @@
 #include "assets/asset_system.hpp"
 #include "assets/download_manager.hpp"
 #include "audio/music.hpp"
+#include "audio/sound_host.hpp"
 #include "net/client_db.hpp"
 #include "platform/clock.hpp"
 #include "platform/engine_folders.hpp"
@@ -95,6 +96,9 @@ class ZyEngine {
   void CreateAssetSystem();
   void CreateInputSystem(bool has_surface);
   void CreateFontSystem();
+  void ConnectSound();
+  SoundFileBytes ReadSoundFile(std::u16string_view path);
+  std::optional<std::vector<uint8_t>> ReadMusicFromBin(std::u16string_view name);
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();
@@ -142,6 +146,7 @@ class ZyEngine {
   std::unique_ptr<ZyVisualDB> m_visualDB;
   std::unique_ptr<ZyCommandProcessor> m_commands;
   std::unique_ptr<ZyMusic> m_musicInterface;
+  std::unique_ptr<ZySoundHost> m_soundHost;  // the sound system, once installed
   std::unique_ptr<ZyParticleSystemDB> m_particleSystemDB;
   std::unique_ptr<ZyDownloadManager> m_downloadManager;
   std::unique_ptr<AssetSystem> m_assets;  // file bin, load batch

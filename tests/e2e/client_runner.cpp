@@ -92,6 +92,15 @@ ClientRun PrepareRun(const std::string& script, const ClientRunOptions& options)
   WriteFile(run.folder / "start.scp", script);
   for (const auto& [name, content] : options.files) WriteFile(run.folder / name, content);
   for (const auto& [name, content] : options.userFiles) WriteFile(run.userFolder / name, content);
+  for (const auto& [name, value] : options.environment) {
+    std::string text = value;
+    const std::string folder = run.folder.string();
+    for (size_t at = text.find("{run}"); at != std::string::npos;
+         at = text.find("{run}", at + folder.size())) {
+      text.replace(at, 5, folder);
+    }
+    run.environment[name] = text;
+  }
   return run;
 }
 
@@ -102,6 +111,7 @@ pid_t StartClient(const ClientRun& run) {
     setenv("XDG_DATA_HOME", (run.folder / "xdg").c_str(), 1);
     setenv("ZY_NO_DIALOGS", "1", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    for (const auto& [name, value] : run.environment) setenv(name.c_str(), value.c_str(), 1);
     execl(ZYCLIENT_PATH, ZYCLIENT_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -20,6 +20,8 @@ struct ClientRunOptions {
   std::string configWidth = "640";
   std::string configHeight = "480";
   int timeoutSeconds = 60;
+  // Extra environment of the client; "{run}" in a value stands for the run folder.
+  std::map<std::string, std::string> environment;
 };
 
 struct ClientRun {
@@ -29,6 +31,7 @@ struct ClientRun {
   std::vector<std::string> logLines;
   std::filesystem::path folder;      // the run folder (current directory of the client)
   std::filesystem::path userFolder;  // the per-user folder ($XDG_DATA_HOME/Tarnis)
+  std::map<std::string, std::string> environment;  // set in the client, "{run}" replaced
 
   bool HasLine(const std::string& line) const;
   // How many log lines are exactly `line`.

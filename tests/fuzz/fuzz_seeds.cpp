@@ -13,6 +13,7 @@
 #include "fuzz/net_inputs.hpp"
 #include "fuzz/script_inputs.hpp"
 #include "fuzz/server_inputs.hpp"
+#include "fuzz/sound_inputs.hpp"
 #include "fuzz/texture_inputs.hpp"
 #include "fuzz/visual_file_inputs.hpp"
 #include "fuzz/world_file_inputs.hpp"
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteNetSeeds(out);
   zy::fuzz::WriteServerSeeds(out);
   zy::fuzz::WriteScriptSeeds(out);
+  zy::fuzz::WriteSoundSeeds(out);
   return 0;
 }
