@@ -6,6 +6,7 @@
 #include "app/engine_input_layer.hpp"
 #include "app/utility_commands.hpp"
 #include "assets/asset_commands.hpp"
+#include "assets/download/download_commands.hpp"
 #include "assets/file_io.hpp"
 #include "audio/music_commands.hpp"
 #include "net/binary_commands.hpp"
@@ -60,7 +61,7 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
   m_stateManager->Projection().ViewportFull();
   m_stateManager->Gl().ClearDepth(1.0);
   PostCapabilities();
-  if (!folders.downloadBase.empty()) m_downloadManager->SetBaseAddress(folders.downloadBase);
+  if (!folders.downloadBase.empty()) m_assets->EnableStreaming(folders.downloadBase);
   if (!m_physicsProcessor) {
     // Paced on the host clock: the physics thread keeps real time.
     m_physicsProcessor =
@@ -103,7 +104,6 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_musicInterface = std::make_unique<ZyMusic>();
   m_musicInterface->soundFolder = m_folders.sounds;
   m_musicInterface->userFolder = m_folders.user;
-  m_downloadManager = std::make_unique<ZyDownloadManager>();
   m_commands = std::make_unique<ZyCommandProcessor>(m_timing, m_clock);
   m_uiTheme = std::make_unique<UiTheme>();
   RegisterThemeCommands(*m_commands, *m_uiTheme);
@@ -163,6 +163,7 @@ void ZyEngine::CreateAssetSystem() {
   m_assets = std::make_unique<AssetSystem>(m_folders.assets);
   if (m_folders.useFileBins) m_assets->EnableFileBin();
   RegisterAssetCommands(*m_commands, *m_assets);
+  CreateDownloadManager();
   m_commands->SetScriptFileReader(
       [this](std::u16string_view path) -> std::optional<std::vector<std::u16string>> {
         if (!m_assets) return std::nullopt;
@@ -216,6 +217,21 @@ std::optional<std::vector<uint8_t>> ZyEngine::ReadMusicFromBin(std::u16string_vi
   std::optional<ByteBuffer> bytes = bin->Read(name);
   if (!bytes) return std::vector<uint8_t>();
   return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+// Downloads queue their scripts from their workers, publish into the file
+// bin and answer the awaited bin's progress query.
+void ZyEngine::CreateDownloadManager() {
+  DownloadHost host;
+  host.post = [this](std::u16string_view text, std::span<const uint8_t> payload) {
+    m_commands->PostCommandText(text, {.payload = payload});
+  };
+  host.fileBin = [this] { return m_assets ? m_assets->FileBin() : nullptr; };
+  host.clock = &m_clock;
+  m_downloadManager = std::make_unique<ZyDownloadManager>(std::move(host), m_assets.get());
+  m_assets->SetDownloadProgressQuery(
+      [this](std::u16string_view name) { return m_downloadManager->BytesReceivedOrStart(name); });
+  RegisterDownloadCommands(*m_commands, *m_downloadManager, *m_assets);
 }
 
 // Entities are stamped on the engine clock and self-delete on the frame
@@ -343,6 +359,7 @@ void ZyEngine::Shutdown() {
   if (!m_commands->CloseScript().empty()) m_commands->RunFirstCommand(m_commands->CloseScript());
   LogLine(u"deleting async loader is in process before other objects");
   m_assets->CancelLoadBatch();
+  m_downloadManager->Shutdown();  // the workers publish into the file bin
   LogLine(u"deleting supported resolutions");
   SetSupportedResolutions({});
   LogLine(u"deleting m_musicInterface");

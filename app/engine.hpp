@@ -99,6 +99,7 @@ class ZyEngine {
   void ConnectSound();
   SoundFileBytes ReadSoundFile(std::u16string_view path);
   std::optional<std::vector<uint8_t>> ReadMusicFromBin(std::u16string_view name);
+  void CreateDownloadManager();
   PostText CommandPoster();
   EntityCommandContext EntityContext();
   PhysicsCommandContext PhysicsContext();

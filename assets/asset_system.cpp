@@ -59,7 +59,14 @@ void AssetSystem::CheckAwaitedBin(const PostText& post, uint32_t game_ms, uint32
 // Until the URL downloader answers the query there is no progress to show.
 void AssetSystem::PostDownloadProgress(const PostText& post) {
   if (!m_downloadQuery) return;
-  const uint32_t kb = m_downloadQuery(m_awaited.name) / 1000;
+  const DownloadProgress progress = m_downloadQuery(m_awaited.name);
+  if (progress.givenUp) {
+    LogLinePair(u"WaitOnBin gave up, the download failed repeatedly", m_awaited.name);
+    m_awaited.name.clear();
+    post(u"TurnMenuOff(UI_PROGRESSGLOBAL)");
+    return;
+  }
+  const uint32_t kb = progress.bytes / 1000;
   std::u16string shown;
   if (m_awaited.expectedKb == 0) {
     shown = u"KB Downloaded:," + FormatInt(kb);

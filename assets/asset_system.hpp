@@ -22,8 +22,15 @@ namespace zy {
 class PendingTextures;
 
 // Bytes received so far for a named download (the URL downloader, which
-// starts the download when it has none of that name).
-using DownloadProgressQuery = std::function<uint32_t(std::u16string_view name)>;
+// starts the download when it has none of that name), or that the
+// downloader gave up on that name after repeated failures.
+struct DownloadProgress {
+  DownloadProgress(uint32_t received = 0, bool gave_up = false)
+      : bytes(received), givenUp(gave_up) {}
+  uint32_t bytes;
+  bool givenUp;
+};
+using DownloadProgressQuery = std::function<DownloadProgress(std::u16string_view name)>;
 
 class AssetSystem {
  public:

@@ -203,7 +203,7 @@ const std::vector<NameIdEntry>& ClientCommandNames() {
       {u"MergeVBuffersByTexture", 527}, {u"InListResolutionData", 528},
       {u"WriteAutoStartCfg", 529}, {u"AutoStartCfgToDyn", 530}, {u"EntityToEntityDist", 531},
       {u"RemoveColorComponent", 532}, {u"SaveScreenshot", 533},
-      {u"SVRSetAuthMode", 534}, {u"SVRSetSessionTimeout", 535},
+      {u"SVRSetAuthMode", 534}, {u"SVRSetSessionTimeout", 535}, {u"SetUrlLimits", 536},
   };
   return names;
 }

@@ -39,7 +39,7 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"GolfAlignUIDynVisualToWind", u"HandleCollection", u"InListResolutionData",
     u"InitDynMapWayPoints", u"InvisibleProjectile", u"LightModifierAdjust", u"LocalRotateX",
     u"LocalRotateY", u"LocalRotateZ", u"LookAtEntityUseYAxis", u"LookAtXYZUseYAxis",
-    u"ModifierToDyn", u"MoveEntityOnRayYTest", u"MoveUrlDataToBin",
+    u"ModifierToDyn", u"MoveEntityOnRayYTest",
     u"NavNodeToMatrix", u"NodeAnimationsToDyn", u"OffsetEntityFromEntity",
     u"OffsetEntityFromEntityLocal", u"OrientateEntity", u"OvrdAnimManager",
     u"OvrdAnimManagerPuid", u"PaintTerrainVertexColor", u"PauseLocalAi",
@@ -62,8 +62,8 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"SetTextListFontState", u"SetTextureOnDynVisual",
     u"SetUIFocusFilter", u"SetUIFocusScript",
     u"SetUISetUpDownHoverScripts", u"SetUIToEndOfProgressBar", u"SetUIToPercOfProgressBar",
-    u"SetUiVisFade", u"StreamContent", u"ToggleMenu", u"ToggleProgressBarOscilate",
-    u"TurnAllMenusOff", u"TurnMenuOff", u"TurnMenuOn", u"UIAddText",
+    u"SetUiVisFade", u"ToggleMenu", u"ToggleProgressBarOscilate", u"TurnAllMenusOff",
+    u"TurnMenuOff", u"TurnMenuOn", u"UIAddText",
     u"UIAppendText", u"UIBackSpace", u"UICenterToPosition", u"UIClearText", u"UICreateButton",
     u"UICreateCheckBox", u"UICreateCustomButton", u"UICreateCustomCheckBox",
     u"UICreateCustomProgressBar", u"UICreateDynVisual", u"UICreateDynamicMap", u"UICreateEditBox",
@@ -76,8 +76,7 @@ inline constexpr std::u16string_view kClientCommandsNotYetBuilt[] = {
     u"UISetPositionAbs", u"UISetPositionByMouse", u"UISetProgress", u"UISetRotationOnly",
     u"UISetText", u"UISetToolTip",
     u"UISetToolTipSpeed", u"UISetValue", u"UIShowDownStateOnly", u"UITextToDyn", u"UIUnFocus",
-    u"UIValueToDyn", u"UpdateDiffuseModifier",
-    u"UpdateScaleModifier", u"UrlPost", u"UrlProgressToDyn",
+    u"UIValueToDyn", u"UpdateDiffuseModifier", u"UpdateScaleModifier",
     u"VisMeshToEntity", u"VisMeshToEntityABC", u"WeldObjNormalsByFolder", };
 
 }  // namespace zy

@@ -20,12 +20,12 @@ using testing::ProcessorTest;
 class CommandRegistryTest : public ProcessorTest {};
 
 // Identifiers after kLastClientCommandId are commands this client added.
-constexpr int kLastAddedCommandId = 535;  // SVRSetSessionTimeout
+constexpr int kLastAddedCommandId = 536;  // SetUrlLimits
 
 TEST_F(CommandRegistryTest, HoldsEveryIdentifierOnce) {
   const auto& names = ClientCommandNames();
-  EXPECT_EQ(names.size(), 541u);
-  EXPECT_EQ(processor.CommandMap().Size(), 541u);
+  EXPECT_EQ(names.size(), 542u);
+  EXPECT_EQ(processor.CommandMap().Size(), 542u);
 
   std::set<std::u16string_view> distinct;
   std::map<int, int> per_id;
