@@ -15,16 +15,7 @@
 namespace zy::e2e {
 namespace {
 
-class AssetsTest : public ClientTest {
- protected:
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& line : m_run.logLines) {
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    }
-    return found;
-  }
-};
+using AssetsTest = ClientTest;
 
 TEST_F(AssetsTest, ScriptInsideAFileBinRunsAheadOfALooseFile) {
   ClientRunOptions options;

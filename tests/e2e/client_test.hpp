@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/client_runner.hpp"
 
@@ -33,6 +34,14 @@ class ClientTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no line starts with " << prefix << "\n" << m_run.log;
     return {};
+  }
+  // Every log line that starts with `prefix`, in order.
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& line : m_run.logLines) {
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
   }
   ClientRun m_run;
 };

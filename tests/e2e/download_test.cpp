@@ -35,13 +35,6 @@ std::string ScriptZip() {
 
 class DownloadTest : public ClientTest {
  protected:
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& line : m_run.logLines) {
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    }
-    return found;
-  }
   bool HasLineStartingWith(const std::string& prefix) const {
     return !LinesStartingWith(prefix).empty();
   }

@@ -17,6 +17,7 @@
 #include "script/command_processor.hpp"
 #include "sim/physics_processor.hpp"
 #include "support/captured_log.hpp"
+#include "support/still_entity_context.hpp"
 
 namespace zy {
 namespace {
@@ -24,13 +25,7 @@ namespace {
 class PhysicsCommandsTest : public ::testing::Test {
  protected:
   PhysicsCommandsTest() {
-    EntityCommandContext entity_context;
-    entity_context.entities = &entities;
-    entity_context.visuals = &visuals;
-    entity_context.frameTimeMs = [] { return 0u; };
-    entity_context.nowMs = [] { return 0u; };
-    entity_context.camera = [] { return kIdentityMatrix4; };
-    RegisterEntityCommands(commands, std::move(entity_context));
+    RegisterEntityCommands(commands, StillEntityCommandContext(entities, visuals));
     PhysicsCommandContext context;
     context.processor = &processor;
     context.setMainTimeScale = [this](float ratio) { mainTimeScale = ratio; };

@@ -21,6 +21,7 @@
 #include "sim/camera/camera_step.hpp"
 #include "sim/physics_processor.hpp"
 #include "support/captured_log.hpp"
+#include "support/still_entity_context.hpp"
 
 namespace zy {
 
@@ -38,13 +39,7 @@ class CameraStepHooks : public PhysicsStepHooks {
 class CameraFixture : public ::testing::Test {
  protected:
   CameraFixture() {
-    EntityCommandContext entity_context;
-    entity_context.entities = &entities;
-    entity_context.visuals = &visuals;
-    entity_context.frameTimeMs = [] { return 0u; };
-    entity_context.nowMs = [] { return 0u; };
-    entity_context.camera = [] { return kIdentityMatrix4; };
-    RegisterEntityCommands(commands, std::move(entity_context));
+    RegisterEntityCommands(commands, StillEntityCommandContext(entities, visuals));
     RegisterCameraCommands(commands, {&cameras, &gate});
     processor.SetStepHooks(&hooks);
     Run(u"CreateEntity(e,21)");

@@ -19,6 +19,7 @@
 #include "script/command_processor.hpp"
 #include "support/captured_log.hpp"
 #include "support/input_pointer.hpp"
+#include "support/still_entity_context.hpp"
 #include "ui/input/control_list_view.hpp"
 #include "ui/input/input_system.hpp"
 
@@ -57,13 +58,7 @@ class InputFixture : public ::testing::Test {
     state.SetScreenSize(kWidth, kHeight);
     system = std::make_unique<InputSystem>(clock, std::make_unique<RecordingPointer>(pointerCalls),
                                            entities, state);
-    EntityCommandContext entity_context;
-    entity_context.entities = &entities;
-    entity_context.visuals = &visuals;
-    entity_context.frameTimeMs = [] { return 0u; };
-    entity_context.nowMs = [] { return 0u; };
-    entity_context.camera = [] { return kIdentityMatrix4; };
-    RegisterEntityCommands(commands, std::move(entity_context));
+    RegisterEntityCommands(commands, StillEntityCommandContext(entities, visuals));
     InputCommandContext context;
     context.gate = &gate;
     context.findList = [this](std::u16string_view id) {
