@@ -189,10 +189,7 @@ void ZyEngine::ConnectSound() {
   sound.load = [this](const AssetLoadContext& context) -> std::unique_ptr<AssetObject> {
     ZySoundSystem* system = m_soundHost->System();
     if (!system) return nullptr;
-    std::u16string_view name = context.path;
-    const std::u16string& prefix = m_assets->AssetPath();
-    if (name.substr(0, prefix.size()) == prefix) name.remove_prefix(prefix.size());
-    system->Load(name, 1000.0f);
+    system->Load(context.name, 1000.0f);
     return nullptr;
   };
   m_assets->Kinds().Register(u"wav", sound);

@@ -27,6 +27,7 @@ struct AssetLoadContext {
   std::u16string path;     // asset path + file name
   ZyFileIO* file;          // open for record kinds ("dvb", "zyx"); null for media kinds
   const std::atomic<bool>& cancel;  // set when the batch is destroyed early
+  std::u16string_view name = {};    // the file as the batch was given it
 };
 
 struct LoadedAsset {

@@ -9,6 +9,7 @@ namespace {
 
 std::unique_ptr<AssetObject> LoadRecordFile(const std::optional<AssetKindHandler>& handler,
                                             const LoadSources& sources, const std::u16string& path,
+                                            std::u16string_view name,
                                             const std::atomic<bool>& cancel) {
   ZyFileIO file;
   const ZyFileBin* bin = sources.fileBin ? sources.fileBin() : nullptr;
@@ -18,14 +19,14 @@ std::unique_ptr<AssetObject> LoadRecordFile(const std::optional<AssetKindHandler
     return nullptr;
   }
   if (!handler || !handler->load) return nullptr;
-  return handler->load({path, &file, cancel});
+  return handler->load({path, &file, cancel, name});
 }
 
 std::unique_ptr<AssetObject> LoadMediaFile(const std::optional<AssetKindHandler>& handler,
-                                           const std::u16string& path,
+                                           const std::u16string& path, std::u16string_view name,
                                            const std::atomic<bool>& cancel) {
   std::unique_ptr<AssetObject> object;
-  if (handler && handler->load) object = handler->load({path, nullptr, cancel});
+  if (handler && handler->load) object = handler->load({path, nullptr, cancel, name});
   LogLinePair(u"Async complete:", path);
   return object;
 }
@@ -40,8 +41,10 @@ std::unique_ptr<AssetObject> LoadOneFile(const LoadSources& sources, std::u16str
   const std::u16string path = sources.assetPath + std::u16string(name);
   std::optional<AssetKindHandler> handler;
   if (sources.kinds) handler = sources.kinds->Find(extension);
-  if (category == LoadCategory::kRecordFile) return LoadRecordFile(handler, sources, path, cancel);
-  return LoadMediaFile(handler, path, cancel);
+  if (category == LoadCategory::kRecordFile) {
+    return LoadRecordFile(handler, sources, path, name, cancel);
+  }
+  return LoadMediaFile(handler, path, name, cancel);
 }
 
 }  // namespace zy
