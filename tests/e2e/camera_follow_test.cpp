@@ -24,7 +24,6 @@
 namespace zy::e2e {
 namespace {
 
-namespace fs = std::filesystem;
 
 bool IsCameraTestBackground(const Rgb& c) { return NearColor(c, {0, 0, 255}, 12); }
 
@@ -65,9 +64,7 @@ class CameraFollowTest : public ClientTest {
 // and 4 feet down; the player moves about 4 feet along +x between the shots.
 TEST_F(CameraFollowTest, TheFollowedBallStaysCentredWhileTheWorldMoves) {
   ClientRunOptions options;
-  const fs::path demo = ZY_DEMO_DIR;
-  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
-  options.files["Images/demo_ball.png"] = ReadFixtureBytes(demo / "Images/demo_ball.png");
+  AddDemoBallFiles(options);
   const auto& run = Run(
       "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"
       "CreateEntity(sun) SetEntityPosition(sun,0,50,-100) AddLightModifier(sun,,,1,1,1)\n"
@@ -114,9 +111,7 @@ TEST_F(CameraFollowTest, TheFollowedBallStaysCentredWhileTheWorldMoves) {
 // wall (the near plane cuts the wall away).
 TEST_F(CameraFollowTest, AWallBetweenEyeAndBallPullsTheEyeInFrontOfIt) {
   ClientRunOptions options;
-  const fs::path demo = ZY_DEMO_DIR;
-  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
-  options.files["Images/demo_ball.png"] = ReadFixtureBytes(demo / "Images/demo_ball.png");
+  AddDemoBallFiles(options);
   options.files["Assets/wall.zyx"] = CameraWallWorldBytes();
   const auto& run = Run(
       "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"

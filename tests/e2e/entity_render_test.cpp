@@ -39,9 +39,7 @@ class EntityRenderTest : public ClientTest {
 // busy machine (fewer physics steps in the same time) only makes it slower.
 TEST_F(EntityRenderTest, ConvertedBallsAreDrawnWhereTheirEntitiesStand) {
   ClientRunOptions options;
-  const fs::path demo = ZY_DEMO_DIR;
-  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
-  options.files["Images/demo_ball.png"] = ReadFixtureBytes(demo / "Images/demo_ball.png");
+  AddDemoBallFiles(options);
   const auto& run = Run(
       "SetClearColor(0,0,1) SetTexturePath(Images\\) LoadSystemFile(demo_ball.dvb)\n"
       "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"

@@ -1,6 +1,6 @@
-// What the drawing tests share: reading fixture files, and where a point in
-// front of the default camera (at the origin looking along -Z, 60 degrees
-// vertically) shows on the 640 x 480 window.
+// What the drawing tests share: reading fixture files, the demo's ball, and
+// where a point in front of the default camera (at the origin looking along
+// -Z, 60 degrees vertically) shows on the 640 x 480 window.
 #pragma once
 
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/client_runner.hpp"
+
 namespace zy::e2e {
 
 inline std::string ReadFixtureBytes(const std::filesystem::path& path) {
@@ -16,6 +18,14 @@ inline std::string ReadFixtureBytes(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// The demo's converted ball ("DemoBall") and its texture, placed in the run
+// folder the way the demo ships them.
+inline void AddDemoBallFiles(ClientRunOptions& options) {
+  const std::filesystem::path demo = ZY_DEMO_DIR;
+  options.files["Assets/demo_ball.dvb"] = ReadFixtureBytes(demo / "Assets/demo_ball.dvb");
+  options.files["Images/demo_ball.png"] = ReadFixtureBytes(demo / "Images/demo_ball.png");
 }
 
 struct ScreenPoint {

@@ -17,15 +17,14 @@
 #include "script/command_processor.hpp"
 #include "sim/physics_processor.hpp"
 #include "support/captured_log.hpp"
-#include "support/still_entity_context.hpp"
+#include "support/still_physics_world.hpp"
 
 namespace zy {
 namespace {
 
-class PhysicsCommandsTest : public ::testing::Test {
+class PhysicsCommandsTest : public ::testing::Test, protected StillPhysicsWorld {
  protected:
   PhysicsCommandsTest() {
-    RegisterEntityCommands(commands, StillEntityCommandContext(entities, visuals));
     PhysicsCommandContext context;
     context.processor = &processor;
     context.setMainTimeScale = [this](float ratio) { mainTimeScale = ratio; };
@@ -41,15 +40,6 @@ class PhysicsCommandsTest : public ::testing::Test {
     return text;
   }
 
-  testing::CapturedLog log;
-  ManualCommandClocks clocks;
-  ZyCommandProcessor commands{clocks};
-  ZyEntityWorld entities;
-  ZyVisualDB visuals;
-  ZyWorldData world;
-  FakeClock clock{1000};
-  WorldGate gate;
-  ZyPhysicsProcessor processor{entities, world, gate, clock};
   float mainTimeScale = -1.0f;
 };
 

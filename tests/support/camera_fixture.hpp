@@ -9,19 +9,12 @@
 
 #include <string>
 
-#include "platform/clock.hpp"
 #include "scene/camera_hand_over.hpp"
-#include "scene/entity/entity_commands.hpp"
-#include "scene/entity/entity_world.hpp"
-#include "scene/records/visual_db.hpp"
-#include "scene/world/world_data.hpp"
-#include "script/command_processor.hpp"
 #include "sim/camera/camera_commands.hpp"
 #include "sim/camera/camera_set.hpp"
 #include "sim/camera/camera_step.hpp"
 #include "sim/physics_processor.hpp"
-#include "support/captured_log.hpp"
-#include "support/still_entity_context.hpp"
+#include "support/still_physics_world.hpp"
 
 namespace zy {
 
@@ -35,11 +28,9 @@ class CameraStepHooks : public PhysicsStepHooks {
   CameraStep& m_step;
 };
 
-
-class CameraFixture : public ::testing::Test {
+class CameraFixture : public ::testing::Test, protected StillPhysicsWorld {
  protected:
   CameraFixture() {
-    RegisterEntityCommands(commands, StillEntityCommandContext(entities, visuals));
     RegisterCameraCommands(commands, {&cameras, &gate});
     processor.SetStepHooks(&hooks);
     Run(u"CreateEntity(e,21)");
@@ -59,15 +50,6 @@ class CameraFixture : public ::testing::Test {
     return handOver.Take();
   }
 
-  testing::CapturedLog log;
-  ManualCommandClocks clocks;
-  ZyCommandProcessor commands{clocks};
-  ZyEntityWorld entities;
-  ZyVisualDB visuals;
-  ZyWorldData world;
-  FakeClock clock{1000};
-  WorldGate gate;
-  ZyPhysicsProcessor processor{entities, world, gate, clock};
   ZyCameras cameras{entities};
   CameraHandOver handOver;
   CameraStep step{cameras, world, handOver};
