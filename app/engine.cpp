@@ -19,7 +19,10 @@
 #include "render/gl/camera_view_apply.hpp"
 #include "render/gl/render_commands.hpp"
 #include "render/mesh/mesh_setup.hpp"
+#include "render/shader/shader_commands.hpp"
 #include "render/texture/texture_setup.hpp"
+#include "scene/animation/entity_animation.hpp"
+#include "scene/animation/entity_pose.hpp"
 #include "scene/entity/entity_commands.hpp"
 #include "scene/world/scene_pick.hpp"
 #include "scene/world/world_commands.hpp"
@@ -30,10 +33,14 @@
 #include "sim/physics_commands.hpp"
 #include "ui/font/font_commands.hpp"
 #include "ui/font/sdl_glyph_painter.hpp"
+#include "ui/menu/menu_commands.hpp"
 #include "ui/theme/theme_commands.hpp"
 
 namespace zy {
 namespace {
+
+// The range sound modifiers load their sounds with, as the loader does.
+constexpr float kModifierSoundRange = 1000.0f;
 
 std::u16string WithSeparator(std::u16string folder) {
   if (!folder.empty() && !EndsWithSeparator(folder)) folder += u'/';
@@ -69,7 +76,8 @@ bool ZyEngine::Initialize(std::unique_ptr<RenderDevice> device, uint32_t depth,
                                              ProcessClock());
     m_collisionStep = std::make_unique<CollisionStep>(m_entityWorld, m_worldData,
                                                       CommandPoster());
-    m_stepHooks = std::make_unique<EngineStepHooks>(*m_collisionStep, m_cameraStep);
+    m_stepHooks =
+        std::make_unique<EngineStepHooks>(*m_collisionStep, m_cameraStep, ModifierEffectsOf());
     m_physicsProcessor->SetStepHooks(m_stepHooks.get());
     m_physicsProcessor->Start();
   }
@@ -115,15 +123,20 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   ConnectTextureDB(*m_textureDB, *m_assets, *m_commands, m_stateManager->Cache());
   CreateFontSystem();
   ConnectMeshes({*m_commands, *m_assets, *m_stateManager, *m_textureDB, *m_visualDB, m_worldData,
-                 m_clock, &m_worldGate});
+                 m_clock, &m_worldGate, m_particleSystemDB.get()});
   m_scene = std::make_unique<ZyScene>(*m_stateManager, *m_textureDB);
   m_entityPass = std::make_unique<EntityPass>(
       m_entityWorld, [this] { return m_timing.FrameStartMs(); });
+  m_entityPass->SetModifierEffects(ModifierEffectsOf());
   m_scene->SetEntitySource(m_entityPass.get());
   m_worldPass = std::make_unique<WorldPass>(m_worldData, &m_worldGate);
   m_scene->SetWorldSource(m_worldPass.get());
   m_scene->SetWorldGate(&m_worldGate);
   RegisterSceneCommands(*m_commands, *m_scene, *m_visualDB);
+  m_stateManager->Shaders().SetClock(m_clock);
+  RegisterShaderCommands(*m_commands,
+                         {&m_stateManager->Shaders(), m_visualDB.get(), &m_worldData, &m_worldGate});
+  CreateMenuSystem();
   RegisterAppCommands(*this);
   RegisterUtilityCommands(*this);
   RegisterClientCommands(*m_commands, *m_clientDB, m_clock);
@@ -141,8 +154,20 @@ void ZyEngine::CreateInputSystem(bool has_surface) {
   m_inputSystem->Hooks().postScript = [this](std::u16string_view text) {
     m_commands->PostCommandText(text);
   };
+  ConnectControlAnimations(m_inputSystem->Hooks());
   InputCommandContext context;
   context.gate = &m_worldGate;
+  context.findList = [this](std::u16string_view id) {
+    ControlListLookup found;
+    MenuVisual* visual = m_menus ? m_menus->Find(id) : nullptr;
+    if (visual) found = {true, visual->Kind(), visual->AsList()};
+    return found;
+  };
+  context.bindChannel = [this](std::u16string_view id, int channel) {
+    MenuVisual* visual = m_menus ? m_menus->Find(id) : nullptr;
+    if (visual) visual->inputChannel = channel;
+    return visual != nullptr;
+  };
   m_inputSystem->RegisterCommands(*m_commands, std::move(context));
   m_input = std::make_unique<EngineInputLayer>(*m_inputSystem);
 }
@@ -155,6 +180,43 @@ void ZyEngine::CreateFontSystem() {
                                                 OpenSdlGlyphPainter);
   m_fontSystem->SetFileBinGetter([this]() -> const ZyFileBin* { return m_assets->FileBin(); });
   RegisterFontCommands(*m_commands, *m_fontSystem, [this] { return m_assets->AssetPath(); });
+}
+
+// The scene owns and draws the menus; the menus post their scripts to the
+// command queue and rebuild their texts when a font is made or imported.
+void ZyEngine::CreateMenuSystem() {
+  MenuHost host;
+  host.state = m_stateManager.get();
+  host.textures = m_textureDB.get();
+  host.meshes = &m_scene->Meshes();
+  host.theme = m_uiTheme.get();
+  host.now = [this] { return m_clock.NowMs(); };
+  host.post = [this](std::u16string_view text) { m_commands->PostCommandText(text); };
+  host.isQueued = [this](std::u16string_view text) {
+    bool found = false;
+    m_commands->Pending().RemoveIf([&](const PendingCommand& command) {
+      found = found || command.text == text;
+      return false;
+    });
+    return found;
+  };
+  auto menus = std::make_unique<MenuSystem>(std::move(host));
+  m_menus = menus.get();
+  m_scene->SetMenuSystem(std::move(menus));
+  m_fontSystem->SetRefreshHook([this] {
+    if (m_menus) m_menus->RefreshFonts();
+  });
+  MenuCommandContext context;
+  context.menus = m_menus;
+  context.resolutions = [this] {
+    ResolutionListing listing;
+    for (const SupportedResolution& mode : SupportedResolutions()) {
+      listing.rows.push_back({mode.text, mode.width, mode.height, mode.depth});
+    }
+    listing.screen = {u"", m_screen.width, m_screen.height, m_screen.depth};
+    return listing;
+  };
+  RegisterMenuCommands(*m_commands, context);
 }
 
 // Scripts are read like any engine data: from the file bin when it holds
@@ -231,6 +293,43 @@ void ZyEngine::CreateDownloadManager() {
   RegisterDownloadCommands(*m_commands, *m_downloadManager, *m_assets);
 }
 
+// Modifier scripts are queued like any posted text; their sounds play as 3D
+// sounds at the node once the sound system is installed.
+ModifierEffects ZyEngine::ModifierEffectsOf() {
+  ModifierEffects effects;
+  effects.postScript = [this](std::u16string_view text) { m_commands->PostCommandText(text); };
+  effects.playSound = [this](std::u16string_view sound, Point3 at, bool loop) {
+    ZySoundSystem* system = m_soundHost ? m_soundHost->System() : nullptr;
+    return system && system->Play(sound, loop, at);
+  };
+  return effects;
+}
+
+// PlayAnimation plays on the named bound visual (the first one when the
+// name is empty) with the event's fade; OvrdAnimManager overrides the
+// visual's manager.
+void ZyEngine::ConnectControlAnimations(ControlActionHooks& hooks) {
+  hooks.playAnimation = [](ZyEntity& entity, const ControlEvent& event) {
+    ZyBoundVisual* bound =
+        event.texts[1].empty() ? (entity.Visuals().empty() ? nullptr : &entity.Visuals().front())
+                               : entity.FindVisual(event.texts[1]);
+    if (!bound || !bound->instance) return false;
+    PlayOptions options;
+    options.next = event.texts[5];
+    return PlayOnVisual(*bound->instance, event.texts[3], options);
+  };
+  hooks.overrideAnimManager = [](ZyEntity& entity, const ControlEvent& event) {
+    ZyAnimationManager* manager =
+        entity.Animation() ? entity.Animation()->FindManager(event.texts[1]) : nullptr;
+    if (!manager) return;
+    AnimationOverride value;
+    value.animation = event.texts[2];
+    value.durationMs = ToUnsigned(event.texts[3]);
+    value.weight = static_cast<float>(ToFloat(event.texts[4]));
+    manager->SetOverride(std::move(value));
+  };
+}
+
 // Entities are stamped on the engine clock and self-delete on the frame
 // clock; DoProjectile launches from the camera; the handlers share the
 // physics thread's world lock.
@@ -242,6 +341,10 @@ EntityCommandContext ZyEngine::EntityContext() {
   context.nowMs = [this] { return m_clock.NowMs(); };
   context.camera = [this] { return m_stateManager->CameraTransform(); };
   context.gate = &m_worldGate;
+  context.loadSound = [this](std::u16string_view sound) {
+    ZySoundSystem* system = m_soundHost ? m_soundHost->System() : nullptr;
+    return system && system->Load(sound, kModifierSoundRange);
+  };
   context.rayCast = [this](const Point3& from, const Point3& to, uint32_t filter_uid,
                            uint32_t self_uid, float entity_reach) -> std::optional<ProjectileHit> {
     PickOptions options;
@@ -323,6 +426,7 @@ void ZyEngine::Tick() {
     timing.CountFrame();
     // The controlled entity's animations join here with the input handler.
     CopyCameraToRenderer();
+    CopyWindToShaders();
     m_soundHost->Update(m_stateManager->CameraTransform(), m_clock.NowMs());
     QueueFrame();
   }
@@ -332,6 +436,17 @@ void ZyEngine::Tick() {
 
 void ZyEngine::CopyCameraToRenderer() {
   ApplyCameraView(*m_stateManager, m_cameraHandOver.Take());
+}
+
+// The wind the shader hooks send: the physics wind as a vector in miles per
+// hour, then its two parameters and its base speed.
+void ZyEngine::CopyWindToShaders() {
+  if (!m_physicsProcessor) return;
+  const ZyEnvironment& e = m_physicsProcessor->Environment();
+  ShaderWind& wind = m_stateManager->Shaders().wind;
+  wind.vector = {e.windDirection.x * e.windMph, e.windDirection.y * e.windMph,
+                 e.windDirection.z * e.windMph};
+  wind.parameters = {e.windParameter, e.windParameter2, e.windBaseMph};
 }
 
 void ZyEngine::QueueFrame() {
@@ -372,6 +487,8 @@ void ZyEngine::Shutdown() {
   LogLine(u"m_worldData.ClearAllObjects()");
   m_worldData.ClearAllObjects();
   LogLine(u"deleting m_scene");
+  m_fontSystem->SetRefreshHook(nullptr);
+  m_menus = nullptr;
   m_scene.reset();
   LogLine(u"deleting m_visualDB");
   m_visualDB.reset();

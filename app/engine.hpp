@@ -32,7 +32,7 @@
 #include "scene/camera_hand_over.hpp"
 #include "scene/entity/entity_commands.hpp"
 #include "scene/entity/entity_world.hpp"
-#include "scene/records/particle_system_db.hpp"
+#include "scene/particles/particle_system_db.hpp"
 #include "scene/records/visual_db.hpp"
 #include "scene/world/world_data.hpp"
 #include "scene/world_gate.hpp"
@@ -43,6 +43,7 @@
 #include "sim/physics_commands.hpp"
 #include "sim/physics_processor.hpp"
 #include "ui/font/font_system.hpp"
+#include "ui/menu/menu_system.hpp"
 #include "ui/input/input_system.hpp"
 #include "ui/theme/ui_theme.hpp"
 
@@ -96,17 +97,21 @@ class ZyEngine {
   void CreateAssetSystem();
   void CreateInputSystem(bool has_surface);
   void CreateFontSystem();
+  void CreateMenuSystem();
   void ConnectSound();
   SoundFileBytes ReadSoundFile(std::u16string_view path);
   std::optional<std::vector<uint8_t>> ReadMusicFromBin(std::u16string_view name);
   void CreateDownloadManager();
   PostText CommandPoster();
   EntityCommandContext EntityContext();
+  ModifierEffects ModifierEffectsOf();
+  void ConnectControlAnimations(ControlActionHooks& hooks);
   PhysicsCommandContext PhysicsContext();
   WorldPickContext PickContext();
   void HandDownFolders();
   void PostCapabilities();
   void CopyCameraToRenderer();
+  void CopyWindToShaders();
   // Under the tick's hold of the world gate: what the frame needs of the
   // world is queued; drawing comes after, outside the gate.
   void QueueFrame();
@@ -129,6 +134,7 @@ class ZyEngine {
   std::unique_ptr<ZyTextureDB> m_textureDB;  // beside the state manager; goes before it
   std::unique_ptr<ZyFontSystem> m_fontSystem;  // over both; goes before them
   std::unique_ptr<ZyScene> m_scene;
+  MenuSystem* m_menus = nullptr;  // owned by m_scene, which draws it
   ZyWorldData m_worldData;
   ZyEntityWorld m_entityWorld;
   // After the entities and the state manager: its bindings watch the one

@@ -19,18 +19,25 @@ struct BinaryRead {
   size_t offset = 0;
 };
 
+// The client set's texts for the reader `name`.
+BinaryReadTexts ClientReadTexts(std::u16string_view name) {
+  const std::u16string n(name);
+  return {u"ProcessPendingCommands- " + n + u" incorrect parameter count:",
+          u"ProcessPendingCommands- " + n + u" cannot find dyn binary holder:", n};
+}
+
 // Steps 1 to 4 of every reader: the count, the binary, the offset and the
 // room for `size` bytes. Logs and returns nullopt on any failure.
-std::optional<BinaryRead> StartRead(const CommandCall& call, size_t size) {
-  const std::u16string name(call.Name());
-  if (call.Count() < 3) {
-    LogLineNumber(u"ProcessPendingCommands- " + name + u" incorrect parameter count:", call.Count());
+std::optional<BinaryRead> StartRead(const ValueCommand& c, const BinaryReadTexts& texts,
+                                    size_t size) {
+  const std::u16string& name = texts.name;
+  if (c.Count() < 3) {
+    LogLineNumber(texts.count, c.Count());
     return std::nullopt;
   }
-  DynValueSystem& values = call.Processor().DynValues();
-  const DynValue* binary = values.GetByName(call.Arg(0));
+  const DynValue* binary = c.values.GetByName(c.Arg(0));
   if (!binary) {
-    LogLinePair(u"ProcessPendingCommands- " + name + u" cannot find dyn binary holder:", call.Arg(0));
+    LogLinePair(texts.holder, c.Arg(0));
     return std::nullopt;
   }
   if (binary->type != DYN_BINARY) {
@@ -38,8 +45,8 @@ std::optional<BinaryRead> StartRead(const CommandCall& call, size_t size) {
     return std::nullopt;
   }
   int32_t offset = 0;
-  if (!values.GetInt(call.Arg(1), offset)) {
-    LogLinePair(name + u" m_dynValueSystem.GetValue cannot find id:", call.Arg(1));
+  if (!c.values.GetInt(c.Arg(1), offset)) {
+    LogLinePair(name + u" m_dynValueSystem.GetValue cannot find id:", c.Arg(1));
     return std::nullopt;
   }
   if (offset < 0 || static_cast<uint64_t>(offset) + size > binary->binary.size()) {
@@ -50,16 +57,17 @@ std::optional<BinaryRead> StartRead(const CommandCall& call, size_t size) {
   return BinaryRead{&binary->binary, static_cast<size_t>(offset)};
 }
 
-void LogStoreFailure(const CommandCall& call, int index) {
-  LogLinePair(u"ProcessPendingCommands- " + std::u16string(call.Name()) +
-                  u" setvalue cannot find id:",
-              call.Arg(index));
+void LogStoreFailure(const ValueCommand& c, std::u16string_view name, int index) {
+  LogLinePair(u"ProcessPendingCommands- " + std::u16string(name) + u" setvalue cannot find id:",
+              c.Arg(index));
 }
 
-void StoreOffset(const CommandCall& call, size_t offset) {
-  if (!call.Processor().DynValues().SetFromInt(call.Arg(1), static_cast<int32_t>(offset))) {
-    LogStoreFailure(call, 1);
-  }
+void StoreOffset(const ValueCommand& c, std::u16string_view name, size_t offset) {
+  if (!c.values.SetFromInt(c.Arg(1), static_cast<int32_t>(offset))) LogStoreFailure(c, name, 1);
+}
+
+ValueCommand Command(const CommandCall& call) {
+  return {call.Args(), call.Processor().DynValues()};
 }
 
 // A matrix value takes the matrix whole; any other type takes its text form.
@@ -74,27 +82,25 @@ bool StoreMatrix(DynValueSystem& values, std::u16string_view name, const DynMatr
 }
 
 void GetCmprsdMatrixFromBinary(const CommandCall& call) {
-  const auto read = StartRead(call, kCompressedMatrixSize);
+  const ValueCommand c = Command(call);
+  const auto read = StartRead(c, ClientReadTexts(call.Name()), kCompressedMatrixSize);
   if (!read) return;
   const DynMatrix matrix = ExpandCompressedMatrix(read->bytes->data() + read->offset);
-  StoreOffset(call, read->offset + kCompressedMatrixSize);
-  if (!StoreMatrix(call.Processor().DynValues(), call.Arg(2), matrix)) LogStoreFailure(call, 2);
+  StoreOffset(c, call.Name(), read->offset + kCompressedMatrixSize);
+  if (!StoreMatrix(c.values, call.Arg(2), matrix)) LogStoreFailure(c, call.Name(), 2);
 }
 
 void GetIntFromBinary(const CommandCall& call) {
-  const auto read = StartRead(call, 4);
+  const ValueCommand c = Command(call);
+  const auto read = StartRead(c, ClientReadTexts(call.Name()), 4);
   if (!read) return;
   const int32_t value = wire::GetI32(read->bytes->data() + read->offset);
-  StoreOffset(call, read->offset + 4);
-  if (!call.Processor().DynValues().SetFromInt(call.Arg(2), value)) LogStoreFailure(call, 2);
+  StoreOffset(c, call.Name(), read->offset + 4);
+  if (!c.values.SetFromInt(call.Arg(2), value)) LogStoreFailure(c, call.Name(), 2);
 }
 
 void GetUIntFromBinary(const CommandCall& call) {
-  const auto read = StartRead(call, 4);
-  if (!read) return;
-  const uint32_t value = wire::GetU32(read->bytes->data() + read->offset);
-  StoreOffset(call, read->offset + 4);
-  if (!call.Processor().DynValues().SetFromNumber(call.Arg(2), value)) LogStoreFailure(call, 2);
+  ReadUIntFromBinary(Command(call), ClientReadTexts(call.Name()));
 }
 
 void AddBinary(const CommandCall& call) {
@@ -105,6 +111,14 @@ void AddBinary(const CommandCall& call) {
 }
 
 }  // namespace
+
+void ReadUIntFromBinary(const ValueCommand& c, const BinaryReadTexts& texts) {
+  const auto read = StartRead(c, texts, 4);
+  if (!read) return;
+  const uint32_t value = wire::GetU32(read->bytes->data() + read->offset);
+  StoreOffset(c, texts.name, read->offset + 4);
+  if (!c.values.SetFromNumber(c.Arg(2), value)) LogStoreFailure(c, texts.name, 2);
+}
 
 void RegisterBinaryCommands(ZyCommandProcessor& commands) {
   commands.RegisterHandler(u"AddBinary", AddBinary);

@@ -145,6 +145,7 @@ void RegisterClientCommands(ZyCommandProcessor& commands, ZyClientDB& clients, C
   clients.SetPoster([&commands](std::u16string_view text, std::span<const uint8_t> payload) {
     PostOptions options;
     options.payload = payload;
+    options.untrusted = true;  // the server's texts (and the connection scripts) run untrusted
     commands.PostCommandText(text, options);
   });
   auto on = [&](const char16_t* name, auto handler) {

@@ -61,13 +61,19 @@ bool ZyCommandProcessor::PostCommandText(std::u16string_view text, const PostOpt
 
   PendingCommand record;
   record.delay = options.delay;
+  // What an untrusted text posts on the main thread is untrusted too.
+  const bool on_main = std::this_thread::get_id() == m_mainThread;
+  record.untrusted = options.untrusted || (on_main && m_untrusted);
   if (text[0] == u'@') {
     size_t space = text.find(u' ');
     if (space == std::u16string_view::npos) space = text.size();
     record.delay = ToInt(text.substr(1, space - 1));
     record.text.assign(text.substr(space));
-  } else if (options.immediate && std::this_thread::get_id() == m_mainThread) {
+  } else if (options.immediate && on_main) {
+    const bool was = m_untrusted;
+    m_untrusted = record.untrusted;
     RunText(text);
+    m_untrusted = was;
     return true;
   } else {
     record.text.assign(text);
@@ -91,7 +97,10 @@ bool ZyCommandProcessor::ProcessPendingCommands(int max_count) {
     if (!more) break;
     std::span<const uint8_t> payload;
     if (!record->payload.empty()) payload = {record->payload.data(), record->payload.size() - 1};
+    const bool was = m_untrusted;
+    m_untrusted = record->untrusted;
     RunText(record->text, payload);
+    m_untrusted = was;
     // A runaway chain ends with the queued text that started it; scripts run
     // from inside that text (nested processing) stop with it.
     if (m_processingDepth == 1) StopUnwinding();
@@ -128,6 +137,10 @@ void ZyCommandProcessor::DispatchStatement(std::u16string_view text, size_t& cur
   const auto* command = m_commands.Find(m_currentId);
   if (!command) {
     LogLinePair(u"ProcessPendingCommands-cannot find function in this range!!:", name);
+    return;
+  }
+  if (m_untrusted && command->Has(kTrustedOnly)) {
+    LogLinePair(u"ProcessPendingCommands refused a command in a script from a server", name);
     return;
   }
   const CommandCall call(*this, name, Args(),

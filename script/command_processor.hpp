@@ -35,6 +35,9 @@ struct PostOptions {
   PendingAnchor anchor = 0;
   bool atFront = false;
   bool realTime = false;
+  // The text came from outside (a server): it runs untrusted, and so does
+  // whatever it posts. Trusted-only commands are refused in it.
+  bool untrusted = false;
 };
 
 // Reads a script file (engine path) into lines; nullopt when it cannot be opened.
@@ -114,6 +117,7 @@ class ZyCommandProcessor : public ZyInterpreter {
   int m_currentId = 0;
   int m_currentGroup = 0;
   int m_processingDepth = 0;  // ProcessPendingCommands calls under way
+  bool m_untrusted = false;   // the running text is untrusted
 };
 
 }  // namespace zy

@@ -19,6 +19,7 @@ struct PendingCommand {
   uint32_t startTime = 0;   // clock reading when first examined
   bool started = false;
   bool realTime = false;    // the delay runs on the real clock, not the game clock
+  bool untrusted = false;   // came from a server (or was posted by such a text)
   std::vector<uint8_t> payload;  // a copy with one 0 byte appended, or empty
   uint64_t serial = 0;
 };

@@ -75,9 +75,20 @@ ZyAccountMemory::Check ZyAccountMemory::Register(std::u16string_view user,
   }
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_hashes.emplace(std::u16string(user), *hash).second) return Check::kMatch;
+    if (m_hashes.emplace(std::u16string(user), *hash).second) {
+      m_file.Save(user, *hash);
+      return Check::kMatch;
+    }
   }
   return Verify(user, password);  // registered by a login that ran meanwhile
+}
+
+bool ZyAccountMemory::KeepInFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_file.Open(path)) return false;
+  for (auto& [user, hash] : m_file.LoadAll()) m_hashes.emplace(std::move(user), std::move(hash));
+  for (const auto& [user, hash] : m_hashes) m_file.Save(user, hash);
+  return true;
 }
 
 bool ZyAccountMemory::Knows(std::u16string_view user) const {

@@ -1,7 +1,7 @@
 // ZyAccountMemory: the user names registered with a server (authentication
 // mode 1) and a salted, slow hash of each one's password, kept for the
-// server's lifetime. Without a database this is what tells the owner of a
-// name from someone else using it.
+// server's lifetime, or in an account file across restarts. Without a
+// database this is what tells the owner of a name from someone else using it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "server/account_file.hpp"
 
 namespace zy {
 
@@ -36,11 +38,16 @@ class ZyAccountMemory {
   bool Knows(std::u16string_view user) const;
   size_t Count() const;
   void SetCost(PasswordHashCost cost);
+  // Keeps the accounts in the SQLite file `path` from now on: the ones it
+  // holds are loaded (names known already keep theirs), new ones are added
+  // to it. False, logged, when the file cannot be used.
+  bool KeepInFile(const std::string& path);
 
  private:
   mutable std::mutex m_lock;
   PasswordHashCost m_cost;
   std::map<std::u16string, std::string, std::less<>> m_hashes;
+  ZyAccountFile m_file;
 };
 
 }  // namespace zy

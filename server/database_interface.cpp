@@ -18,6 +18,12 @@ bool ZyServerDatabase::ExecSqlQuery(std::u16string_view) { return NoDatabase(); 
 
 bool ZyServerDatabase::QueryHasRows(std::u16string_view) { return NoDatabase(); }
 
+bool ZyServerDatabase::Connect(const std::array<std::u16string, 4>& texts) {
+  m_texts = texts;
+  m_connected = false;
+  return false;
+}
+
 void ZyServerDatabase::SetConnectionTexts(const std::array<std::u16string, 4>& texts) {
   m_texts = texts;
 }

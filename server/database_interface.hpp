@@ -20,6 +20,8 @@ class ZyServerDatabase {
   void SetConnectionTexts(const std::array<std::u16string, 4>& texts);
   const std::array<std::u16string, 4>& ConnectionTexts() const { return m_texts; }
   bool Connected() const { return m_connected; }
+  // Keeps the texts; without a back end nothing connects.
+  bool Connect(const std::array<std::u16string, 4>& texts);
   void Disconnect() { m_connected = false; }
 
  private:

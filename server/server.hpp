@@ -22,7 +22,9 @@
 #include "script/interpreter/macro_table.hpp"
 #include "server/account_memory.hpp"
 #include "server/attribute_definitions.hpp"
+#include "server/collection_definitions.hpp"
 #include "server/database_interface.hpp"
+#include "server/db_mem_sync.hpp"
 #include "server/locked_session.hpp"
 #include "server/login_attempt_limit.hpp"
 #include "server/login_pool.hpp"
@@ -31,6 +33,7 @@
 #include "server/server_script_contexts.hpp"
 #include "server/server_sessions.hpp"
 #include "server/server_settings.hpp"
+#include "server/timed_events.hpp"
 
 namespace zy {
 
@@ -95,6 +98,10 @@ class ZyServer {
   int32_t CommRate() const { return m_commRate; }
   int32_t MaxStatements() const { return m_maxStatements; }
   ZyAttributeDefinitions& Definitions() { return m_definitions; }
+  ZyCollectionDefinitions& Collections() { return m_collections; }
+  // The synchronised tables (m_dbMemSync) by name.
+  ZyDbSyncTables& DbSync() { return m_dbMemSync; }
+  DatabaseTexts DatabaseConnectionTexts() const { return m_settings.DatabaseConnectionTexts(); }
   ZyAccountMemory& Accounts() { return m_login.Accounts(); }
   // The server's own database interface (main thread).
   ZyServerDatabase& Database() { return m_database; }
@@ -122,6 +129,14 @@ class ZyServer {
     return m_sessions.UidByPublicUid(public_uid);
   }
   std::optional<std::u16string> UserNameOf(uint32_t uid) { return m_sessions.UserNameOf(uid); }
+  std::optional<std::vector<uint32_t>> ChannelUids(std::u16string_view channel,
+                                                   std::u16string_view value) const {
+    return m_sessions.ChannelUids(channel, value);
+  }
+  uint32_t RenewPublicUid(uint32_t uid) { return m_sessions.RenewPublicUid(uid); }
+  void RefileAttribute(uint32_t uid, std::u16string_view name) {
+    m_sessions.RefileAttribute(uid, name);
+  }
   // "public UID:%u \n UID:%u \n" and the attributes; nullopt without a session.
   std::optional<std::u16string> DumpSessionOf(std::u16string_view user) {
     return m_sessions.DumpSessionOf(user);
@@ -138,6 +153,7 @@ class ZyServer {
   // Scripts.
   void RunServerSideScript(std::u16string_view text);
   ZyServerScriptContext& OwnContext() { return m_contexts.Own(); }
+  ZyTimedEventRegistry& TimedEvents() { return m_timedEvents; }
 
   // Datagrams: the whole parse of one datagram on the caller's thread and
   // `context`, logins included, without the login pool or the attempt
@@ -159,6 +175,8 @@ class ZyServer {
   const int32_t m_maxStatements = kDefaultMaxStatements;
   ZyServerSettings m_settings;
   ZyAttributeDefinitions m_definitions;
+  ZyCollectionDefinitions m_collections;
+  ZyDbSyncTables m_dbMemSync;
   ZyServerDatabase m_database;
   // The parts reach each other through references handed over here; the
   // endpoint they send through is made last and goes first, so no receive
@@ -167,6 +185,8 @@ class ZyServer {
   ZyServerSessions m_sessions;
   ZyServerLogin m_login;
   ZyServerScriptContexts m_contexts;
+  // Stopped first when the server goes: its scripts use everything else.
+  ZyTimedEventRegistry m_timedEvents;
   LoginPoolSettings m_loginPoolSettings;
   LoginAttemptLimit m_loginLimit;
   ZyServerReader m_reader;

@@ -205,6 +205,7 @@ void RegisterServerCommands(ZyCommandProcessor& commands, ZyServerDB& servers, C
   on(u"DumpServerCharAttribs", DumpServerCharAttribs);
   on(u"SVRSetAuthMode", SetAuthMode);
   on(u"SVRSetSessionTimeout", SetSessionTimeout);
+  RegisterDbSyncCommands(commands, servers);
 }
 
 }  // namespace zy

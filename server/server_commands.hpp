@@ -9,5 +9,8 @@ class ZyCommandProcessor;
 class ZyServerDB;
 
 void RegisterServerCommands(ZyCommandProcessor& commands, ZyServerDB& servers, Clock& clock);
+// Synchronised tables and collection definitions (db_sync_commands.cpp);
+// RegisterServerCommands registers them too.
+void RegisterDbSyncCommands(ZyCommandProcessor& commands, ZyServerDB& servers);
 
 }  // namespace zy

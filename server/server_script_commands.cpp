@@ -1,18 +1,22 @@
 // The handlers of the server command set. Built here: RunMacro, RunCmd, Log,
-// the AddDyn commands on the context's dynamic values, and the commands
-// that send to clients. The attribute, broadcast, collection, snapshot,
-// timed-event and AI-zone commands say they are not available yet. In an
-// untrusted run a trusted-only command logs its refusal and does nothing.
+// the value commands shared with the client's set on the context's dynamic
+// values, and the commands that send to clients; the other groups register
+// from their own files. The AI-zone commands say they are not available
+// yet. In an untrusted run a trusted-only command logs its refusal and does
+// nothing.
 #include "base/conversions.hpp"
 #include "base/float_text.hpp"
 #include "platform/log.hpp"
 #include "platform/text.hpp"
 #include "script/dyn/add_dyn_commands.hpp"
+#include "net/binary_commands.hpp"
 #include "script/dyn/pass_values.hpp"
+#include "script/dyn/shared_value_commands.hpp"
 #include "script/log_command.hpp"
 #include "server/channel_key.hpp"
 #include "server/server.hpp"
 #include "server/server_command_names.hpp"
+#include "server/server_command_support.hpp"
 #include "server/server_script_context.hpp"
 
 namespace zy {
@@ -55,9 +59,34 @@ void RunCmd(const ServerCall& call) {
   call.Context().RunNested(call.Run(), text, false);
 }
 
+// A client's text is marked as the client's and kept on one line, so it
+// cannot pass for a line the server wrote.
 void Log(const ServerCall& call) {
   if (!call.Require(1, u"ProcessPendingCommands-SVR_Log incorrect parameter count:")) return;
-  LogScriptLine(call.Args());
+  if (call.Trusted()) {
+    LogScriptLine(call.Args());
+    return;
+  }
+  std::u16string text = JoinFrom(call, 0, u"");
+  if (text.empty()) return;
+  text = u"Log from client " + call.Server().UserNameOf(call.Uid()).value_or(u"") + u": " + text;
+  for (char16_t& unit : text) {
+    if (unit < 0x20 || unit == 0x7F) unit = u' ';
+  }
+  LogScriptLine(std::span<const std::u16string>(&text, 1));
+}
+
+// The value commands the client's set has too, with the server's texts.
+constexpr SharedValueMessages kSharedValueMessages{
+    .setText = u"DYNSetText incorrect parameter count:",
+    .parse = u"SVR- ParseToDyn incorrect parameter count:",
+    .parseD = u"SVR- ParseToDynD incorrect parameter count:",
+};
+
+void GetUIntFromBinary(const ServerCall& call) {
+  ReadUIntFromBinary({call.Args(), Values(call)},
+                     {u" GetUIntFromBinary incorrect parameter count:",
+                      u" GetUIntFromBinary cannot find dyn binary holder:", u"GetUIntFromBinary"});
 }
 
 // The AddDyn family's count messages in the server's command set.
@@ -99,6 +128,11 @@ void NotAvailable(const ServerCall& call) {
 
 }  // namespace
 
+void RegisterServerCommand(ServerCommandTable& table, std::u16string_view name,
+                           ServerHandler handler) {
+  table.Register(name, std::move(handler), RuleFlags(table.IdOf(name)));
+}
+
 // Each command is trusted-only as the set's rule for its identifier says;
 // the commands not built yet say so.
 void RegisterServerScriptCommands(ServerCommandTable& table) {
@@ -109,12 +143,20 @@ void RegisterServerScriptCommands(ServerCommandTable& table) {
     table.Register(name, std::move(handler), RuleFlags(table.IdOf(name)));
   };
   RegisterAddDynFamily<ServerCall>(set, kAddDynMessages, Values);
+  RegisterSharedValueCommands<ServerCall>(set, kSharedValueMessages, Values);
+  set(u"GetUIntFromBinary", GetUIntFromBinary);
   set(u"RunMacro", RunMacro);
   set(u"SendScriptToClient", SendScriptToClient);
   set(u"SendScriptToPuid", SendScriptToPuid);
   set(u"SendCmdToClient", SendCmdToClient);
   set(u"Log", Log);
   set(u"RunCmd", RunCmd);
+  RegisterAttributeCommands(table);
+  RegisterAttributeReadCommands(table);
+  RegisterTimedEventCommands(table);
+  RegisterBroadcastCommands(table);
+  RegisterCollectionCommands(table);
+  RegisterSvrDbSyncCommands(table);
 }
 
 }  // namespace zy

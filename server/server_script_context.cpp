@@ -3,6 +3,7 @@
 #include "server/server_script_context.hpp"
 
 #include "platform/log.hpp"
+#include "script/dyn/dyn_list.hpp"
 #include "script/interpreter/text_scan.hpp"
 #include "server/server.hpp"
 #include "server/server_command_names.hpp"
@@ -19,6 +20,20 @@ void LogRefusal(int id, const ServerCall& call) {
   } else {
     LogLine(rule.refusal);
   }
+}
+
+// Roughly the units a value holds, to cap what a session keeps.
+size_t HeldUnits(const DynValue& value) {
+  size_t units = 16 + value.text.size() + value.binary.size();
+  if (value.list) {
+    for (const CZyDynListEle& element : value.list->Elements()) {
+      units += 16 + element.text.size();
+      for (const ZyProperty& property : element.properties) {
+        units += property.name.size() + property.value.size();
+      }
+    }
+  }
+  return units;
 }
 
 }  // namespace
@@ -55,9 +70,36 @@ void ZyServerScriptContext::ProcessScript(uint32_t uid, std::u16string_view text
 void ZyServerScriptContext::ProcessClientScript(uint32_t uid, std::u16string_view text) {
   std::vector<std::u16string> created;
   DynValues().TrackCreated(&created);
+  RestoreSessionValues(uid);
   ProcessScript(uid, text, false);
   DynValues().TrackCreated(nullptr);
-  for (const std::u16string& name : created) DynValues().Remove(name);
+  KeepSessionValues(uid, created);
+}
+
+void ZyServerScriptContext::RestoreSessionValues(uint32_t uid) {
+  std::vector<std::unique_ptr<DynValue>> values;
+  if (ZyLockedSession session = m_server.FindSession(uid)) values.swap(session->scriptValues);
+  for (auto& value : values) DynValues().Put(std::move(value));
+}
+
+void ZyServerScriptContext::KeepSessionValues(uint32_t uid,
+                                              const std::vector<std::u16string>& created) {
+  std::vector<std::unique_ptr<DynValue>> values;
+  size_t units = 0;
+  long long dropped = 0;
+  for (const std::u16string& name : created) {
+    std::unique_ptr<DynValue> value = DynValues().Take(name);
+    if (!value) continue;
+    const size_t held = HeldUnits(*value);
+    if (values.size() >= kMaxSessionValues || units + held > kMaxSessionValueUnits) {
+      ++dropped;
+      continue;
+    }
+    units += held;
+    values.push_back(std::move(value));
+  }
+  if (dropped > 0) LogLineNumber(u"ZyServer session script values full, dropped:", dropped);
+  if (ZyLockedSession session = m_server.FindSession(uid)) session->scriptValues.swap(values);
 }
 
 void ZyServerScriptContext::RunNested(ServerRun& caller, std::u16string_view text,

@@ -70,9 +70,13 @@ class ZyServerScriptContext : public ZyInterpreter {
   // Runs the whole text for the session `uid`. An untrusted run may do the
   // work of kUntrustedWorkBudget, a trusted one that of kRunWorkBudget.
   void ProcessScript(uint32_t uid, std::u16string_view text, bool trusted);
-  // A script a client sent: untrusted, and the values it created (outside
-  // the server's own macros) are removed when it ends, so nothing piles up
-  // in the context from one client script to the next.
+  // A script a client sent: untrusted. The values the session's scripts
+  // created (outside the server's own macros) are the session's: they are
+  // put in before the script runs and taken out with it, so no other
+  // session's script sees them. At most kMaxSessionValues are kept, holding
+  // at most kMaxSessionValueUnits text units and bytes in all.
+  static constexpr size_t kMaxSessionValues = 64;
+  static constexpr size_t kMaxSessionValueUnits = size_t{64} << 10;
   void ProcessClientScript(uint32_t uid, std::u16string_view text);
   // A run started by a command of `caller`: a macro runs trusted with a
   // budget of its own; any other text keeps the caller's trust and budget.
@@ -84,6 +88,8 @@ class ZyServerScriptContext : public ZyInterpreter {
 
  private:
   void RunStatements(ServerRun& run, std::u16string_view text);
+  void RestoreSessionValues(uint32_t uid);
+  void KeepSessionValues(uint32_t uid, const std::vector<std::u16string>& created);
   bool BudgetLeft(ServerRun& run);
   void DispatchStatement(ServerRun& run, std::u16string_view text, size_t& cursor);
 

@@ -187,6 +187,47 @@ std::optional<std::u16string> ZyServerSessions::UserNameOf(uint32_t uid) {
   return session->userName;
 }
 
+std::optional<std::vector<uint32_t>> ZyServerSessions::ChannelUids(
+    std::u16string_view channel, std::u16string_view value) const {
+  if (!m_table) return std::nullopt;
+  const int index = m_table->ChannelIndex(channel);
+  if (index < 0) return std::nullopt;
+  return m_table->UidsFor(index, value);
+}
+
+uint32_t ZyServerSessions::RenewPublicUid(uint32_t uid) {
+  if (!m_table) return 0;
+  const uint32_t fresh = DrawUid([this](uint32_t u) {
+    return m_table->Has(ZySessionTable::kPublicUid, FormatUnsigned(u));
+  });
+  ZyLockedSession session = FindSession(uid);
+  if (!session) return 0;
+  m_table->UnfileOne(*session, ZySessionTable::kPublicUid, FormatUnsigned(session->publicUid));
+  session->publicUid = fresh;
+  const std::u16string text = FormatUnsigned(fresh);
+  if (session->m_attributes.SetValue({.name = u"publicUID"}, text) >= kAttributeNoParent) {
+    LogLineNumber(u"Error:GenerateNewPublicUID Server cSession->m_attributes.UpdateAttribute():",
+                  kAttributeNoName);
+  }
+  m_table->File(ZySessionTable::kPublicUid, text, session.Shared());
+  return fresh;
+}
+
+void ZyServerSessions::RefileAttribute(uint32_t uid, std::u16string_view name) {
+  if (!m_table) return;
+  const int channel = m_table->ChannelIndex(name);
+  if (channel < 4) return;  // uid, ip, user name and public uid are not attributes
+  ZyLockedSession session = FindSession(uid);
+  if (!session) return;
+  std::vector<std::u16string> old;
+  for (const auto& [filed_channel, text] : session->filings) {
+    if (filed_channel == channel) old.push_back(text);
+  }
+  for (const std::u16string& text : old) m_table->UnfileOne(*session, channel, text);
+  const std::optional<std::u16string> value = session->m_attributes.Get(name);
+  if (value && !value->empty()) m_table->File(channel, *value, session.Shared());
+}
+
 std::optional<std::u16string> ZyServerSessions::DumpSessionOf(std::u16string_view user) {
   const std::optional<uint32_t> uid = UidByUserName(user);
   if (!uid) return std::nullopt;

@@ -53,6 +53,17 @@ class ZyServerSessions {
   std::optional<uint32_t> UidByUserName(std::u16string_view user) const;
   std::optional<uint32_t> UidByPublicUid(uint32_t public_uid) const;
   std::optional<std::u16string> UserNameOf(uint32_t uid);
+  // Copies of the uids filed in the channel named `channel` under exactly
+  // `value`; nullopt when there is no such channel.
+  std::optional<std::vector<uint32_t>> ChannelUids(std::u16string_view channel,
+                                                   std::u16string_view value) const;
+  // Gives the session a fresh public uid drawn from the operating system's
+  // random source, files it under the new one and unfiles the old one.
+  // 0 when there is no session.
+  uint32_t RenewPublicUid(uint32_t uid);
+  // After a top-level attribute of the session changed: when a channel is
+  // named after it, the session is filed there under the new value only.
+  void RefileAttribute(uint32_t uid, std::u16string_view name);
   // "public UID:%u \n UID:%u \n" and the attributes; nullopt without a session.
   std::optional<std::u16string> DumpSessionOf(std::u16string_view user);
   size_t SessionCount() const;

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "net/duplicate_filter.hpp"
 #include "net/message_list.hpp"
+#include "script/dyn/dyn_value.hpp"
 #include "server/session_attributes.hpp"
 
 namespace zy {
@@ -24,7 +26,8 @@ class ZySession {
       : guarenteedOutBox(clock),
         nonGuarenteedOutBox(clock),
         recentGuarenteedMsgs(clock),
-        sendBuffer(package_size) {}
+        sendBuffer(package_size),
+        m_attributes(clock) {}
   virtual ~ZySession() = default;
   ZySession(const ZySession&) = delete;
   ZySession& operator=(const ZySession&) = delete;
@@ -43,6 +46,9 @@ class ZySession {
   ZyDuplicateFilter recentGuarenteedMsgs;
   std::vector<uint8_t> sendBuffer;
   ZySessionAttributes m_attributes;
+  // The dynamic values this session's own scripts made, kept between its
+  // scripts and out of every other session's reach.
+  std::vector<std::unique_ptr<DynValue>> scriptValues;
   // Where the session is filed (channel, text), so it can be taken out of
   // every channel again.
   std::vector<std::pair<int, std::u16string>> filings;

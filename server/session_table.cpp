@@ -47,6 +47,19 @@ void ZySessionTable::Unfile(ZySession& session) {
   session.filings.clear();
 }
 
+void ZySessionTable::UnfileOne(ZySession& session, int channel, std::u16string_view text) {
+  if (channel < 0 || channel >= static_cast<int>(m_names.size())) return;
+  Bucket& bucket = BucketOf(channel, ChannelKey(text));
+  {
+    std::lock_guard<std::mutex> lock(bucket.lock);
+    std::erase_if(bucket.entries,
+                  [&](const Entry& e) { return e.session.get() == &session && e.text == text; });
+  }
+  std::erase_if(session.filings, [&](const std::pair<int, std::u16string>& filing) {
+    return filing.first == channel && filing.second == text;
+  });
+}
+
 std::shared_ptr<ZySession> ZySessionTable::FindByUid(uint32_t uid) const {
   Bucket& bucket = BucketOf(kUid, uid);
   std::lock_guard<std::mutex> lock(bucket.lock);

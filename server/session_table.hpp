@@ -37,6 +37,8 @@ class ZySessionTable {
   // Filing and unfiling happen under the session's uid lock.
   void File(int channel, std::u16string_view text, const std::shared_ptr<ZySession>& session);
   void Unfile(ZySession& session);
+  // Takes the session out of one channel's entry for `text` only.
+  void UnfileOne(ZySession& session, int channel, std::u16string_view text);
   // The caller holds the uid lock.
   std::shared_ptr<ZySession> FindByUid(uint32_t uid) const;
 

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tcl-dev
   libzip-dev zlib1g-dev libassimp-dev
   libenet-dev libsodium-dev
+  libsqlite3-dev  # the server's account file
   clang libclang-rt-14-dev lld
   xvfb xauth
   xdotool  # the picking tests move the pointer over the window

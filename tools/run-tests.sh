@@ -21,7 +21,7 @@ run_fuzz_smoke() {
     >/dev/null
   cmake --build "$dir" -j"$jobs" --target zy_fuzz_file_io zy_fuzz_zip_bin zy_fuzz_scene_records \
     zy_fuzz_texture zy_fuzz_client_datagram zy_fuzz_binary_readers zy_fuzz_visual_file \
-    zy_fuzz_world_file zy_fuzz_font_file zy_fuzz_server_datagram zy_fuzz_script_text zy_fuzz_server_script \
+    zy_fuzz_world_file zy_fuzz_particle_file zy_fuzz_font_file zy_fuzz_server_datagram zy_fuzz_script_text zy_fuzz_server_script \
     zy_fuzz_wave_reader zy_fuzz_ogg_decoder \
     zy_fuzz_seeds
   local corpus
@@ -41,7 +41,7 @@ run_fuzz_smoke() {
     "$dir/tests/fuzz/zy_fuzz_texture" -runs=5000 -artifact_prefix="$dir/" \
       "$corpus/texture" || status=$?
   fi
-  for target in client_datagram binary_readers visual_file world_file font_file server_datagram \
+  for target in client_datagram binary_readers visual_file world_file particle_file font_file server_datagram \
     wave_reader ogg_decoder; do
     if [ "$status" -eq 0 ]; then
       "$dir/tests/fuzz/zy_fuzz_$target" -runs=5000 -artifact_prefix="$dir/" \

@@ -90,7 +90,7 @@ void Coronas::Draw(ZyStateManager& state, VisualRenderer& renderer, const ViewIn
     } else {
       color.diffuse[3] = material.color.diffuse[3] * corona.intensity;
     }
-    renderer.DrawMesh(*m_quad, world, color, material);
+    renderer.DrawMesh(*m_quad, world, color, material, false);
   }
   if (fog) state.Fog().On();
   gl.DepthMask(GL_TRUE);

@@ -4,6 +4,7 @@
 #include "base/vector3.hpp"
 #include "render/frame/scene_queue.hpp"
 #include "render/frame/view_info.hpp"
+#include "scene/animation/entity_pose.hpp"
 #include "scene/entity/entity_transforms.hpp"
 #include "scene/entity/entity_world.hpp"
 
@@ -19,21 +20,19 @@ bool OutsidePopOutRadius(const ZyEntity& entity, const ViewInfo& view) {
 
 void EntityPass::QueueForView(SceneQueue& queue, const ViewInfo& view) {
   auto lock = m_entities.Lock();
-  m_entities.DeleteExpired(m_frameMs ? m_frameMs() : 0);
+  const uint32_t frame_ms = m_frameMs ? m_frameMs() : 0;
+  m_entities.DeleteExpired(frame_ms);
   m_entities.ForEachOfType(ZyEntity::kDefaultType,
-                           [&](ZyEntity& entity) { QueueEntity(entity, queue, view); });
+                           [&](ZyEntity& entity) { QueueEntity(entity, queue, view, frame_ms); });
 }
 
-void EntityPass::QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view) {
+void EntityPass::QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view,
+                             uint32_t frame_ms) {
   if (OutsidePopOutRadius(entity, view)) return;
-  const Point3 at = entity.Position();
-  for (const auto& light : entity.lights) {
-    if (!light) continue;
-    light->position = {at.x, at.y, at.z, light->position[3]};
-    SetMatrixPosition(light->matrix, at);
-    queue.Lights().Add(*light);
-  }
+  PoseEntity(entity, frame_ms);
   UpdateVisualWorldMatrices(entity, view.camera);
+  ForEachModifierLight(entity, [&](ZyLight& light) { queue.Lights().Add(light); });
+  RunFrameTriggers(entity, frame_ms, m_effects);
   for (const ZyBoundVisual& bound : entity.Visuals()) {
     if (bound.instance && !bound.renderFilter) queue.QueueVisual(*bound.instance);
   }

@@ -1,7 +1,8 @@
 // EntityPass: the frame renderer's walk over the entities of type 1. For
 // each view it removes the entities whose self-delete time has come, skips
-// those outside their pop-out radius, places their lights at them, poses
-// their bound visuals and queues every visual that is not render-filtered.
+// those outside their pop-out radius, poses their bound visuals (playing
+// channels and modifiers), places their modifier lights, runs their script
+// and sound triggers and queues every visual that is not render-filtered.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "render/frame/scene_source.hpp"
+#include "scene/modifier/modifier_effects.hpp"
 
 namespace zy {
 
@@ -23,14 +25,17 @@ class EntityPass : public EntityRenderSource {
   EntityPass(ZyEntityWorld& entities, FrameClock frame_ms);
 
   void QueueForView(SceneQueue& queue, const ViewInfo& view) override;
+  // Where the script and sound triggers go; none: they do nothing.
+  void SetModifierEffects(ModifierEffects effects) { m_effects = std::move(effects); }
   int SetVisualRenderFilter(std::u16string_view entity, std::u16string_view visual,
                             bool on) override;
 
  private:
-  void QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view);
+  void QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view, uint32_t frame_ms);
 
   ZyEntityWorld& m_entities;
   FrameClock m_frameMs;
+  ModifierEffects m_effects;
 };
 
 // Outside a pop-out radius above 0 around the viewer.

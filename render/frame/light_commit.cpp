@@ -46,6 +46,7 @@ std::optional<Point3> FrameLights::Commit(ZyStateManager& state, const Matrix16&
       if (state.CommitLight(committed, light.params)) ++committed;
     }
   }
+  m_committed = committed;
   for (int slot = committed; slot < LightingState::kSlots; ++slot) state.Lighting().SwitchOff(slot);
   if (walked == 0) return std::nullopt;
   return Point3{sum.x / float(walked), sum.y / float(walked), sum.z / float(walked)};

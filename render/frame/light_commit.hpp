@@ -33,6 +33,8 @@ class FrameLights {
   void Add(const LightParams& params, int kind);
   void Clear() { m_lights.clear(); }
   size_t Count() const { return m_lights.size(); }
+  // The slots the last commit filled.
+  int Committed() const { return m_committed; }
 
   // Loads the view matrix, commits and switches off. The average position
   // of the lights walked, or nullopt when there were none.
@@ -40,6 +42,7 @@ class FrameLights {
 
  private:
   std::vector<FrameLight> m_lights;
+  int m_committed = 0;
 };
 
 }  // namespace zy

@@ -46,6 +46,7 @@ void ZyScene::QueueFrame(bool draw_world) {
 }
 
 void ZyScene::DrawFrame() {
+  if (m_menuSystem) m_menuSystem->FrameStarts();
   if (m_defaultView) {
     DrawDefaultFrame(*m_defaultView);
   } else {
@@ -106,7 +107,9 @@ void ZyScene::DrawQueuedScene(const ViewInfo& view) {
   m_background.Draw(m_state, m_visualRenderer, view);
   m_sceneQueue.Boxes().Draw(m_state, view.view);
   m_lightAverage = m_lights.Commit(m_state, view.view);
+  m_state.Shaders().lightCount = m_lights.Committed();
   DrawPasses(false);
+  m_state.Shaders().Unbind();  // what follows draws without a program
   m_coronas.Draw(m_state, m_visualRenderer, view);
 }
 

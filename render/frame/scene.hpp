@@ -64,6 +64,9 @@ class ZyScene : public FrameSteps {
   SceneQueue& Queue() { return m_sceneQueue; }
   ZyTextureDB& Textures() { return m_textures; }
   ZyStateManager& State() { return m_state; }
+  // The frame's mesh renderer; the menus draw through it too, so one
+  // renderer knows which mesh the client arrays point into.
+  MeshRenderer& Meshes() { return m_meshRenderer; }
   const ShadowSettings& Shadow() const { return m_shadow; }
   uint32_t FrameNumber() const { return m_frameNumber; }
 
@@ -144,8 +147,6 @@ class ZyScene : public FrameSteps {
   bool m_useGlobalMaterial = false;
   ShadowSettings m_shadow;
   std::optional<Point3> m_lightAverage;   // of the last light commit
-  std::vector<std::u16string> m_shaders;  // kept for the shader module
-  std::u16string m_globalShader;
   std::set<std::u16string, std::less<>> m_missingQuadsLogged;
   bool m_forceRenderWorld = false;
   bool m_sceneFilter = false;

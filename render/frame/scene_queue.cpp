@@ -6,6 +6,7 @@
 #include "render/frame/distance_fade.hpp"
 #include "render/frame/item_placement.hpp"
 #include "render/gl/gl_state_cache.hpp"
+#include "scene/animation/node_animation.hpp"
 #include "scene/mesh/mesh.hpp"
 #include "scene/records/visual.hpp"
 
@@ -13,6 +14,31 @@ namespace zy {
 namespace {
 
 bool StraightLineDistance(const CZyMesh& mesh) { return mesh.lodType == 1 || mesh.lodType == 2; }
+
+void ApplyNodeColor(MaterialColorValues& color, const MeshQueueOptions& options) {
+  if (options.tint) {
+    for (size_t i = 0; i < 4; ++i) color.diffuse[i] *= (*options.tint)[i];
+  }
+  if (!options.opacity) return;
+  const float alpha = *options.opacity;
+  color.diffuse[3] = alpha;
+  if (color.blendMode == kBlendModeAdd) {
+    color.ambient[3] = alpha;
+    color.specular[3] = alpha;
+    color.emission[3] = alpha;
+  } else if (alpha < 1.0f && color.blendMode == kBlendModeNone) {
+    color.blendMode = kBlendModeAlpha;  // drawn in the transparent pass
+  }
+}
+
+MeshQueueOptions NodeOptions(const ZyNode& node, const MeshQueueOptions& options) {
+  MeshQueueOptions with = options;
+  if (const ZyNodeAnimation* animation = node.Animation()) {
+    with.tint = animation->DiffuseTint();
+    with.opacity = animation->Opacity();
+  }
+  return with;
+}
 
 }  // namespace
 
@@ -58,6 +84,7 @@ bool SceneQueue::Emit(CZyMesh& level, const CZyMesh& owner, const Matrix16& worl
   item->renderOrderHint = options.renderOrderHint;
   item->timeOffset = options.timeOffset;
   item->color = level.material->EffectiveColor();
+  ApplyNodeColor(item->color, options);
   if (lower_by) {
     item->color.alphaReference =
         LoweredAlphaReference(item->color.alphaReference, *lower_by, owner.lodFadeStrength);
@@ -96,7 +123,7 @@ void SceneQueue::QueueVisual(const ZyVisual& visual, const MeshQueueOptions& opt
   m_nodeCounter = static_cast<int>(visual.NodeCount());
   for (const auto& node : visual.Nodes()) {
     --m_nodeCounter;
-    if (node->Mesh()) QueueMesh(*node->Mesh(), node->worldMatrix, options);
+    if (node->Mesh()) QueueMesh(*node->Mesh(), node->worldMatrix, NodeOptions(*node, options));
   }
   m_nodeCounter = 0;
 }

@@ -14,6 +14,7 @@
 #include "render/frame/render_item_pool.hpp"
 #include "render/frame/render_queue.hpp"
 #include "render/frame/view_info.hpp"
+#include "scene/records/material_color.hpp"
 
 namespace zy {
 
@@ -30,6 +31,10 @@ struct MeshQueueOptions {
   // Measures the distance from here instead of the item's position
   // (particle batches).
   std::optional<Point3> referencePoint;
+  // A posed node's DIFFUSE modifiers (multiplying the diffuse colour) and
+  // opacity track (the alpha: of all four colours for an additive material).
+  std::optional<Rgba> tint;
+  std::optional<float> opacity;
 };
 
 class SceneQueue {

@@ -45,6 +45,8 @@ class EntityRenderSource : public SceneSource {
 class GuiLayer {
  public:
   virtual ~GuiLayer() = default;
+  // At the start of every frame, before anything is drawn.
+  virtual void FrameStarts() {}
   virtual void Draw() = 0;
 };
 

@@ -10,15 +10,6 @@
 #include "scene/mesh/mesh.hpp"
 
 namespace zy {
-namespace {
-
-std::u16string Joined(const std::vector<std::u16string>& names) {
-  std::u16string text;
-  for (const auto& name : names) text += (text.empty() ? u"" : u",") + name;
-  return text;
-}
-
-}  // namespace
 
 // A depth target hands its shadow parameters over as it is bound.
 bool ZyScene::SetRenderTarget(std::u16string_view name) {
@@ -67,13 +58,16 @@ void ZyScene::DrawSceneShadowView() {
   gl.Enable(GL_POLYGON_OFFSET_FILL);
   gl.PolygonOffset(m_shadow.offsetFactor, m_shadow.offsetUnits);
   DrawPasses(true);
+  m_state.Shaders().Unbind();
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.Disable(GL_POLYGON_OFFSET_FILL);
   m_state.Projection().ViewportFull();
   cache.SetShadowPassState(0);
 }
 
+// The interface draws with no program bound.
 void ZyScene::DrawGui() {
+  m_state.Shaders().Unbind();
   if (userInterfaceEnabled && m_menuSystem) m_menuSystem->Draw();
 }
 
@@ -105,7 +99,8 @@ void ZyScene::DrawScreenQuad(std::u16string_view name) {
   gl.MatrixMode(GL_MODELVIEW);
   gl.LoadMatrixf(m_state.ViewMatrix().data());
   const ZyMaterial& material = m_useGlobalMaterial ? m_globalMaterial : *quad->Mesh().material;
-  m_visualRenderer.DrawMesh(quad->Mesh(), kIdentity16, material.EffectiveColor(), material);
+  m_visualRenderer.DrawMesh(quad->Mesh(), kIdentity16, material.EffectiveColor(), material,
+                            false);
   if (wireframeDebug) m_state.Cache().SetShadeMode(4);
   gl.Enable(GL_DEPTH_TEST);
 }
@@ -114,17 +109,15 @@ void ZyScene::Clear(bool depth_only) {
   m_state.Gl().Clear(depth_only ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Shaders are not built: the names are kept for them, and a change is logged.
 void ZyScene::SetShaders(const std::vector<std::u16string>& names) {
-  if (names == m_shaders) return;
-  m_shaders = names;
-  LogLinePair(u"SetShader shaders are not available, shader list kept", Joined(names));
+  m_state.Shaders().globalList = names;
 }
 
+// An empty name empties the pipeline's global list.
 void ZyScene::SetGlobalShader(std::u16string_view name) {
-  if (name == m_globalShader) return;
-  m_globalShader = name;
-  if (!name.empty()) LogLinePair(u"SetGlobalShader shaders are not available, shader kept", name);
+  auto& list = m_state.Shaders().pipelineGlobalList;
+  list.clear();
+  if (!name.empty()) list.emplace_back(name);
 }
 
 // The scale was checked when the event was added.

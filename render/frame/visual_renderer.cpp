@@ -7,6 +7,7 @@
 #include "render/frame/render_queue.hpp"
 #include "render/gl/state_manager.hpp"
 #include "render/mesh/mesh_renderer.hpp"
+#include "render/shader/shader_draw.hpp"
 #include "scene/mesh/mesh.hpp"
 #include "scene/records/material.hpp"
 
@@ -43,15 +44,20 @@ VisualRenderer::VisualRenderer(ZyStateManager& state, MeshRenderer& meshes)
 
 // Colour tracking is set before the commit: the commit leaves out the
 // colours that tracking takes from the vertices.
+// A shader list replaces the material commit: its hooks send the colours.
 void VisualRenderer::DrawMesh(CZyMesh& mesh, const Matrix16& world,
-                              const MaterialColorValues& color, const ZyMaterial& material) {
+                              const MaterialColorValues& color, const ZyMaterial& material,
+                              bool shaders) {
   if (!mesh.prepared) m_meshes.Prepare(mesh);
   GlStateCache& cache = m_state.Cache();
   GlApi& gl = m_state.Gl();
+  ZyShaderDB& programs = m_state.Shaders();
+  const auto* list = shaders ? programs.ListFor(mesh.material.get()) : nullptr;
+  if (!list) programs.Unbind();
   const bool tracked = HasVertexColors(mesh);
   cache.EnableColorTracking(tracked ? 1 : 0);
   if (tracked) cache.SetColorTrackingMode(0);
-  m_state.Material().Commit(CommitColors(color));
+  if (!list) m_state.Material().Commit(CommitColors(color));
   if (material.cullFaces) {
     gl.Enable(GL_CULL_FACE);
   } else {
@@ -59,13 +65,35 @@ void VisualRenderer::DrawMesh(CZyMesh& mesh, const Matrix16& world,
   }
   SetTextureSlots(material);
   cache.SetAlphaToCoverage(material.alphaToCoverage);
-  gl.PushMatrix();
-  gl.MultMatrixf(world.data());
-  m_meshes.Bind(mesh);
-  m_meshes.Draw(mesh);
-  gl.PopMatrix();
+  if (list) {
+    DrawWithShaders(mesh, world, color, *list);
+  } else {
+    gl.PushMatrix();
+    gl.MultMatrixf(world.data());
+    m_meshes.Bind(mesh);
+    m_meshes.Draw(mesh);
+    gl.PopMatrix();
+  }
   mesh.lastDrawnFrame = m_frameNumber;
   ++m_draws;
+}
+
+void VisualRenderer::DrawWithShaders(CZyMesh& mesh, const Matrix16& world,
+                                     const MaterialColorValues& color,
+                                     const std::vector<std::u16string>& list) {
+  const Matrix16& camera = m_state.CameraTransform();
+  ShaderDrawInputs in;
+  in.mesh = &mesh;
+  in.world = world;
+  in.view = m_state.ViewMatrix();
+  in.cameraPosition = Point3{camera[12], camera[13], camera[14]};
+  in.color = color;
+  in.timeOffset = m_timeOffset;
+  DrawWithShaderList(m_state.Shaders(), m_state.Cache(), list, in, [&](bool program) {
+    if (!program) m_state.Material().Commit(CommitColors(color));
+    m_meshes.Bind(mesh);
+    m_meshes.Draw(mesh);
+  });
 }
 
 void VisualRenderer::SetTextureSlots(const ZyMaterial& material) {
@@ -78,7 +106,10 @@ void VisualRenderer::SetTextureSlots(const ZyMaterial& material) {
   }
 }
 
+// A program a command left bound has had none of its hooks applied: the
+// first draw must not take it for the previous draw's.
 void VisualRenderer::BeginPasses(uint32_t frame_number) {
+  m_state.Shaders().Unbind();
   m_frameNumber = frame_number;
   m_drawn.clear();
 }

@@ -1,11 +1,13 @@
 // VisualRenderer: draws meshes with their materials. Drawing one mesh sets
-// the material colours, culling, the sixteen texture slots, colour tracking
+// the material colours (or the mesh's shaders), culling, the sixteen texture slots, colour tracking
 // and alpha to coverage through the state manager, then hands the geometry
 // to the MeshRenderer. The opaque and transparent passes walk the queues.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "render/gl/matrix16.hpp"
 #include "scene/records/material_color.hpp"
@@ -28,8 +30,11 @@ class VisualRenderer {
 
   // `material` gives the cull flag, the texture slots and alpha to
   // coverage; `color` what is committed. The modelview holds the view.
+  // With `shaders`, the shader list that applies to the mesh (if any)
+  // draws it instead of the fixed-function path; without, and with no
+  // list, it draws with no program bound.
   void DrawMesh(CZyMesh& mesh, const Matrix16& world, const MaterialColorValues& color,
-                const ZyMaterial& material);
+                const ZyMaterial& material, bool shaders = true);
 
   // Starts the passes of one view: nothing counts as drawn yet.
   void BeginPasses(uint32_t frame_number);
@@ -54,6 +59,8 @@ class VisualRenderer {
   };
 
   void DrawItem(const RenderItem& item);
+  void DrawWithShaders(CZyMesh& mesh, const Matrix16& world, const MaterialColorValues& color,
+                       const std::vector<std::u16string>& list);
   void SetTextureSlots(const ZyMaterial& material);
 
   ZyStateManager& m_state;

@@ -21,6 +21,7 @@ void EpoxyGlApi::PolygonMode(GLenum face, GLenum mode) { glPolygonMode(face, mod
 void EpoxyGlApi::ShadeModel(GLenum mode) { glShadeModel(mode); }
 void EpoxyGlApi::LineWidth(GLfloat width) { glLineWidth(width); }
 void EpoxyGlApi::ColorMaterial(GLenum face, GLenum mode) { glColorMaterial(face, mode); }
+void EpoxyGlApi::Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glColor4f(r, g, b, a); }
 
 void EpoxyGlApi::ActiveTexture(GLenum texture) { glActiveTexture(texture); }
 void EpoxyGlApi::TexEnvi(GLenum target, GLenum pname, GLint param) {
@@ -125,5 +126,42 @@ void EpoxyGlApi::RenderbufferStorage(GLenum target, GLenum internal_format, GLsi
 void EpoxyGlApi::RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) { glRenderbufferStorageMultisample(target, samples, internal_format, width, height); }
 void EpoxyGlApi::FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) { glFramebufferRenderbuffer(target, attachment, rb_target, renderbuffer); }
 void EpoxyGlApi::BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) { glBlitFramebuffer(src_x0, src_y0, src_x1, src_y1, dst_x0, dst_y0, dst_x1, dst_y1, mask, filter); }
+
+// Shader objects through the ARB entry points the capability probe checks.
+GLuint EpoxyGlApi::CreateProgramObject() { return glCreateProgramObjectARB(); }
+GLuint EpoxyGlApi::CreateShaderObject(GLenum type) { return glCreateShaderObjectARB(type); }
+void EpoxyGlApi::ShaderSource(GLuint shader, const char* text, GLint length) {
+  const GLcharARB* texts[1] = {text};
+  glShaderSourceARB(shader, 1, texts, &length);
+}
+void EpoxyGlApi::CompileShader(GLuint shader) { glCompileShaderARB(shader); }
+void EpoxyGlApi::GetObjectParameteriv(GLuint object, GLenum pname, GLint* params) {
+  glGetObjectParameterivARB(object, pname, params);
+}
+void EpoxyGlApi::GetInfoLog(GLuint object, GLsizei max_length, GLsizei* length, char* log) {
+  glGetInfoLogARB(object, max_length, length, log);
+}
+void EpoxyGlApi::AttachObject(GLuint program, GLuint shader) { glAttachObjectARB(program, shader); }
+void EpoxyGlApi::LinkProgram(GLuint program) { glLinkProgramARB(program); }
+void EpoxyGlApi::UseProgramObject(GLuint program) { glUseProgramObjectARB(program); }
+void EpoxyGlApi::DeleteObject(GLuint object) { glDeleteObjectARB(object); }
+GLint EpoxyGlApi::GetUniformLocation(GLuint program, const char* name) {
+  return glGetUniformLocationARB(program, name);
+}
+void EpoxyGlApi::Uniform1i(GLint location, GLint v0) { glUniform1iARB(location, v0); }
+void EpoxyGlApi::Uniform1f(GLint location, GLfloat v0) { glUniform1fARB(location, v0); }
+void EpoxyGlApi::Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) {
+  glUniform3fARB(location, v0, v1, v2);
+}
+void EpoxyGlApi::Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) {
+  glUniform4fARB(location, v0, v1, v2, v3);
+}
+void EpoxyGlApi::Uniform4fv(GLint location, GLsizei count, const GLfloat* values) {
+  glUniform4fvARB(location, count, values);
+}
+void EpoxyGlApi::UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                                  const GLfloat* values) {
+  glUniformMatrix4fvARB(location, count, transpose, values);
+}
 
 }  // namespace zy

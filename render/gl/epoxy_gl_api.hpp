@@ -24,6 +24,7 @@ class EpoxyGlApi : public GlApi {
   void ShadeModel(GLenum mode) override;
   void LineWidth(GLfloat width) override;
   void ColorMaterial(GLenum face, GLenum mode) override;
+  void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override;
 
   void ActiveTexture(GLenum texture) override;
   void TexEnvi(GLenum target, GLenum pname, GLint param) override;
@@ -99,6 +100,26 @@ class EpoxyGlApi : public GlApi {
   void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) override;
   void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) override;
   void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) override;
+
+  GLuint CreateProgramObject() override;
+  GLuint CreateShaderObject(GLenum type) override;
+  void ShaderSource(GLuint shader, const char* text, GLint length) override;
+  void CompileShader(GLuint shader) override;
+  void GetObjectParameteriv(GLuint object, GLenum pname, GLint* params) override;
+  void GetInfoLog(GLuint object, GLsizei max_length, GLsizei* length, char* log) override;
+  void AttachObject(GLuint program, GLuint shader) override;
+  void LinkProgram(GLuint program) override;
+  void UseProgramObject(GLuint program) override;
+  void DeleteObject(GLuint object) override;
+  GLint GetUniformLocation(GLuint program, const char* name) override;
+  void Uniform1i(GLint location, GLint v0) override;
+  void Uniform1f(GLint location, GLfloat v0) override;
+  void Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) override;
+  void Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) override;
+  void Uniform4fv(GLint location, GLsizei count, const GLfloat* values) override;
+  void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                        const GLfloat* values) override;
 };
+
 
 }  // namespace zy

@@ -31,6 +31,8 @@ class GlApi {
   virtual void ShadeModel(GLenum mode) = 0;
   virtual void LineWidth(GLfloat width) = 0;
   virtual void ColorMaterial(GLenum face, GLenum mode) = 0;
+  // The current colour: what unlit geometry (the 2D menus) is drawn in.
+  virtual void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) = 0;
 
   // Texture units and textures
   virtual void ActiveTexture(GLenum texture) = 0;
@@ -115,6 +117,29 @@ class GlApi {
   virtual void RenderbufferStorageMultisample(GLenum target, GLsizei samples, GLenum internal_format, GLsizei width, GLsizei height) = 0;
   virtual void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) = 0;
   virtual void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) = 0;
+
+  // Shader objects (GL_ARB_shader_objects): programs and shader objects
+  // share one name space. Only called when the device reports shaders.
+  virtual GLuint CreateProgramObject() = 0;
+  virtual GLuint CreateShaderObject(GLenum type) = 0;
+  // One string of `length` bytes.
+  virtual void ShaderSource(GLuint shader, const char* text, GLint length) = 0;
+  virtual void CompileShader(GLuint shader) = 0;
+  virtual void GetObjectParameteriv(GLuint object, GLenum pname, GLint* params) = 0;
+  virtual void GetInfoLog(GLuint object, GLsizei max_length, GLsizei* length, char* log) = 0;
+  virtual void AttachObject(GLuint program, GLuint shader) = 0;
+  virtual void LinkProgram(GLuint program) = 0;
+  virtual void UseProgramObject(GLuint program) = 0;
+  virtual void DeleteObject(GLuint object) = 0;
+  virtual GLint GetUniformLocation(GLuint program, const char* name) = 0;
+  virtual void Uniform1i(GLint location, GLint v0) = 0;
+  virtual void Uniform1f(GLint location, GLfloat v0) = 0;
+  virtual void Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) = 0;
+  virtual void Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) = 0;
+  virtual void Uniform4fv(GLint location, GLsizei count, const GLfloat* values) = 0;
+  virtual void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                                const GLfloat* values) = 0;
 };
+
 
 }  // namespace zy

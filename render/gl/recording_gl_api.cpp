@@ -198,4 +198,58 @@ void RecordingGlApi::Record(const char* name, std::initializer_list<double> args
   calls.push_back(std::move(call));
 }
 
+GLuint RecordingGlApi::CreateProgramObject() {
+  Record("CreateProgramObject", {});
+  if (refusedObjects.count(0)) return 0;
+  liveObjects[m_nextObject] = 0;
+  return m_nextObject++;
+}
+
+GLuint RecordingGlApi::CreateShaderObject(GLenum type) {
+  Record("CreateShaderObject", {double(type)});
+  if (refusedObjects.count(type)) return 0;
+  liveObjects[m_nextObject] = type;
+  return m_nextObject++;
+}
+
+void RecordingGlApi::ShaderSource(GLuint shader, const char* text, GLint length) {
+  Record("ShaderSource", {double(shader), double(length)});
+  shaderSources[shader].assign(text, size_t(length < 0 ? 0 : length));
+}
+
+void RecordingGlApi::GetObjectParameteriv(GLuint object, GLenum pname, GLint* params) {
+  const auto it = liveObjects.find(object);
+  const GLenum kind = it == liveObjects.end() ? 0 : it->second;
+  if (pname == GL_OBJECT_COMPILE_STATUS_ARB) {
+    *params = failingCompiles.count(kind) ? 0 : 1;
+  } else if (pname == GL_OBJECT_LINK_STATUS_ARB) {
+    *params = failLink ? 0 : 1;
+  } else {
+    *params = 0;
+  }
+}
+
+void RecordingGlApi::GetInfoLog(GLuint object, GLsizei max_length, GLsizei* length, char* log) {
+  const auto it = liveObjects.find(object);
+  const auto text = infoLogs.find(it == liveObjects.end() ? 0 : it->second);
+  const std::string found = text == infoLogs.end() ? std::string() : text->second;
+  const size_t n = max_length > 0 ? std::min(found.size(), size_t(max_length - 1)) : 0;
+  if (max_length > 0) {
+    std::memcpy(log, found.data(), n);
+    log[n] = 0;
+  }
+  if (length) *length = GLsizei(n);
+}
+
+void RecordingGlApi::DeleteObject(GLuint object) {
+  Record("DeleteObject", {double(object)});
+  liveObjects.erase(object);
+}
+
+GLint RecordingGlApi::GetUniformLocation(GLuint program, const char* name) {
+  Record("GetUniformLocation", {double(program)});
+  const auto it = uniformLocations.find(name);
+  return it == uniformLocations.end() ? -1 : it->second;
+}
+
 }  // namespace zy

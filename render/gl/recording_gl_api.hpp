@@ -47,6 +47,18 @@ class RecordingGlApi : public GlApi {
   std::map<GLenum, GLuint> boundBuffers;
   // What CheckFramebufferStatus answers.
   GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
+  // Shader objects. Creation answers 0 for the kinds in `refusedObjects`
+  // (0 stands for the program); shader kinds in `failingCompiles` fail to
+  // compile; `failLink` fails every link. `infoLogs` by kind (0: the
+  // program's link log). Uniform locations by name; absent names are -1.
+  std::set<GLenum> refusedObjects;
+  std::set<GLenum> failingCompiles;
+  bool failLink = false;
+  std::map<GLenum, std::string> infoLogs;
+  std::map<std::string, GLint> uniformLocations;
+  std::map<GLuint, GLenum> liveObjects;       // name -> kind (0: program)
+  std::map<GLuint, std::string> shaderSources;
+  GLuint usedProgram = 0;                     // the last UseProgramObject
   size_t Count(std::string_view name) const;
   std::vector<GlCall> Named(std::string_view name) const;
 
@@ -69,6 +81,9 @@ class RecordingGlApi : public GlApi {
   void LineWidth(GLfloat width) override { Record("LineWidth", {width}); }
   void ColorMaterial(GLenum face, GLenum mode) override {
     Record("ColorMaterial", {double(face), double(mode)});
+  }
+  void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override {
+    Record("Color4f", {r, g, b, a});
   }
 
   void ActiveTexture(GLenum texture) override { Record("ActiveTexture", {double(texture)}); }
@@ -172,6 +187,42 @@ class RecordingGlApi : public GlApi {
   void FramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum rb_target, GLuint renderbuffer) override { Record("FramebufferRenderbuffer", {double(target), double(attachment), double(rb_target), double(renderbuffer)}); }
   void BlitFramebuffer(GLint src_x0, GLint src_y0, GLint src_x1, GLint src_y1, GLint dst_x0, GLint dst_y0, GLint dst_x1, GLint dst_y1, GLbitfield mask, GLenum filter) override { Record("BlitFramebuffer", {double(src_x0), double(src_y0), double(src_x1), double(src_y1), double(dst_x0), double(dst_y0), double(dst_x1), double(dst_y1), double(mask), double(filter)}); }
 
+  // Shader objects: names from 1 up, never reused; each object remembers
+  // its kind (0 for a program) and its source. Compiles succeed and links
+  // succeed unless the tables below say otherwise.
+  GLuint CreateProgramObject() override;
+  GLuint CreateShaderObject(GLenum type) override;
+  void ShaderSource(GLuint shader, const char* text, GLint length) override;
+  void CompileShader(GLuint shader) override { Record("CompileShader", {double(shader)}); }
+  void GetObjectParameteriv(GLuint object, GLenum pname, GLint* params) override;
+  void GetInfoLog(GLuint object, GLsizei max_length, GLsizei* length, char* log) override;
+  void AttachObject(GLuint program, GLuint shader) override {
+    Record("AttachObject", {double(program), double(shader)});
+  }
+  void LinkProgram(GLuint program) override { Record("LinkProgram", {double(program)}); }
+  void UseProgramObject(GLuint program) override {
+    Record("UseProgramObject", {double(program)});
+    usedProgram = program;
+  }
+  void DeleteObject(GLuint object) override;
+  GLint GetUniformLocation(GLuint program, const char* name) override;
+  void Uniform1i(GLint location, GLint v0) override { Record("Uniform1i", {double(location), double(v0)}); }
+  void Uniform1f(GLint location, GLfloat v0) override { Record("Uniform1f", {double(location), v0}); }
+  void Uniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2) override {
+    Record("Uniform3f", {double(location), v0, v1, v2});
+  }
+  void Uniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3) override {
+    Record("Uniform4f", {double(location), v0, v1, v2, v3});
+  }
+  void Uniform4fv(GLint location, GLsizei count, const GLfloat* values) override {
+    Record("Uniform4fv", {double(location), double(count)}, values, size_t(count) * 4);
+  }
+  void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                        const GLfloat* values) override {
+    Record("UniformMatrix4fv", {double(location), double(count), double(transpose)}, values,
+           size_t(count) * 16);
+  }
+
  private:
   void Record(const char* name, std::initializer_list<double> args,
               const GLfloat* values = nullptr, size_t count = 0);
@@ -182,6 +233,7 @@ class RecordingGlApi : public GlApi {
   void GenNames(const char* name, std::set<GLuint>& live, GLsizei n, GLuint* names);
   void DeleteNames(const char* name, std::set<GLuint>& live, GLsizei n, const GLuint* names);
   GLint m_unpackAlignment = 4;
+  GLuint m_nextObject = 1;
 };
 
 }  // namespace zy

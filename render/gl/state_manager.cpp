@@ -13,7 +13,8 @@ ZyStateManager::ZyStateManager(std::unique_ptr<RenderDevice> device)
       m_material(m_device->Gl(), m_stats, m_cache),
       m_lighting(m_device->Gl()),
       m_fog(m_device->Gl()),
-      m_projection(m_device->Gl()) {
+      m_projection(m_device->Gl()),
+      m_shaders(m_device->Gl(), m_device->Caps().shaders) {
   SetInitialGlState();
 }
 

@@ -1,6 +1,6 @@
 // ZyStateManager: the one place through which the engine changes GL state.
 // It owns the render device and, around its GL state cache, the material,
-// lights, fog, projection and screenshot parts, the per-frame statistics,
+// lights, fog, projection, screenshot and shader parts, the per-frame statistics,
 // the clear colours, the camera and view matrices of the frame and the
 // font database. Clocks and folders belong to the engine, which hands them
 // to whoever reads them.
@@ -22,6 +22,7 @@
 #include "render/gl/rgba.hpp"
 #include "render/gl/screenshot.hpp"
 #include "render/mesh/vertex_buffer_db.hpp"
+#include "render/shader/shader_db.hpp"
 
 namespace zy {
 
@@ -46,6 +47,7 @@ class ZyStateManager {
   ScreenshotQueue& Screenshots() { return m_screenshots; }
   FrameStats& Stats() { return m_stats; }
   ZyFontDB& Fonts() { return m_fonts; }
+  ZyShaderDB& Shaders() { return m_shaders; }
 
   void SetScreenSize(int width, int height) { m_projection.SetScreenSize(width, height); }
   int ScreenWidth() const { return m_projection.ScreenWidth(); }
@@ -105,6 +107,7 @@ class ZyStateManager {
   ProjectionState m_projection;
   ScreenshotQueue m_screenshots;
   ZyFontDB m_fonts;
+  ZyShaderDB m_shaders;
   uint32_t m_frameNumber = 0;
   uint32_t m_swapInterval = 1;  // the driver keeps its own until SetVsync
   Matrix16 m_cameraTransform = kIdentity16;

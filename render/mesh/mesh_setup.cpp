@@ -11,7 +11,10 @@
 #include "render/texture/texture_db.hpp"
 #include "render/world/world_file_loader.hpp"
 #include "render/world/world_texture_users.hpp"
+#include "scene/particles/particle_file_loader.hpp"
+#include "scene/particles/particle_system_db.hpp"
 #include "scene/world/world_data.hpp"
+#include "script/command_processor.hpp"
 
 namespace zy {
 namespace {
@@ -48,7 +51,12 @@ void ConnectMeshes(const MeshConnections& c) {
   c.world.SetReleaseMesh([&textures](CZyMesh& mesh) { ReleaseMeshTextures(mesh, textures); });
   // The handlers that hold the loaders outlive the texture database.
   textures.SetUsers(&loaders->textureUsers);
-  RegisterSystemFileCommands(c.commands, visuals, worlds);
+  std::shared_ptr<ParticleFileLoader> particles;
+  if (c.particles) {
+    c.particles->UseRandom(&c.commands.Random());
+    particles = std::make_shared<ParticleFileLoader>(c.assets, *c.particles);
+  }
+  RegisterSystemFileCommands(c.commands, visuals, worlds, particles);
   RegisterMeshCommands(c.commands, c.state, c.visuals, c.world);
 }
 

@@ -1,18 +1,19 @@
 // LoadSystemFile: loads an engine system file by its extension: visual
-// files (".dvb") and world files (".zyx"); particle system files (".psy")
-// join through the same handler when their loader exists.
+// files (".dvb"), world files (".zyx") and particle system files (".psy").
 #pragma once
 
 #include <memory>
 
 namespace zy {
 
+class ParticleFileLoader;
 class VisualFileLoader;
 class WorldFileLoader;
 class ZyCommandProcessor;
 
 void RegisterSystemFileCommands(ZyCommandProcessor& commands,
                                 std::shared_ptr<VisualFileLoader> visual_files,
-                                std::shared_ptr<WorldFileLoader> world_files);
+                                std::shared_ptr<WorldFileLoader> world_files,
+                                std::shared_ptr<ParticleFileLoader> particle_files = nullptr);
 
 }  // namespace zy

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/slot_pool.hpp"
+#include "scene/animation/entity_animation.hpp"
 #include "scene/records/upper_key.hpp"
 
 namespace zy {
@@ -46,6 +47,11 @@ ZyEntity::ZyEntity(std::u16string name, uint32_t created_ms)
 // Attached instances go first: they point into the instances they hang from.
 ZyEntity::~ZyEntity() {
   for (auto it = m_visuals.rbegin(); it != m_visuals.rend(); ++it) it->instance.reset();
+}
+
+ZyEntityAnimation& ZyEntity::EnsureAnimation() {
+  if (!m_animation) m_animation = std::make_unique<ZyEntityAnimation>();
+  return *m_animation;
 }
 
 void ZyEntity::SetPosition(Vector3 position) {

@@ -25,6 +25,8 @@
 
 namespace zy {
 
+class ZyEntityAnimation;  // scene/animation/entity_animation.hpp
+
 enum class Attachment : int32_t {
   kNone = 0,    // drawn with the entity's matrix
   kNode = 1,    // below a node frame of another bound visual
@@ -110,7 +112,10 @@ class ZyEntity {
   bool slowMotionFilter = false;
   ZyEntityCollision collision;
   std::unique_ptr<ZyEntityAutomation> automation;
-  std::vector<std::unique_ptr<ZyLight>> lights;  // placed at the entity each frame
+  // Entity-level modifiers (its light is one) and animation managers;
+  // made on first use.
+  ZyEntityAnimation* Animation() const { return m_animation.get(); }
+  ZyEntityAnimation& EnsureAnimation();
 
  private:
   std::unique_ptr<ZyEntityMotion> m_motion;  // made before `body`, which lives in it
@@ -131,6 +136,7 @@ class ZyEntity {
   bool m_hasBounds = false;
   std::unique_ptr<ZyBox> m_bounds;  // made with the first bounds: most entities have none
   std::unique_ptr<ZyProperties> m_properties;
+  std::unique_ptr<ZyEntityAnimation> m_animation;
 };
 
 }  // namespace zy

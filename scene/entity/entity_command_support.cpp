@@ -57,7 +57,8 @@ void RegisterEntityCommands(ZyCommandProcessor& commands, EntityCommandContext c
   RegisterEntityVisualCommands(commands, shared);
   RegisterEntityPropertyCommands(commands, shared);
   RegisterProjectileCommands(commands, shared);
-  RegisterEntityLightCommands(commands, shared);
+  RegisterModifierCommands(commands, shared);
+  RegisterAnimationCommands(commands, shared);
 }
 
 DynValueSystem& CommandValues(const CommandCall& call) { return call.Processor().DynValues(); }

@@ -40,6 +40,8 @@ void RegisterEntityCoreCommands(ZyCommandProcessor& commands, const EntityContex
 void RegisterEntityVisualCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
 void RegisterEntityPropertyCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
 void RegisterProjectileCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
-void RegisterEntityLightCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
+// scene/modifier/modifier_commands.cpp, scene/animation/animation_commands.cpp
+void RegisterModifierCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
+void RegisterAnimationCommands(ZyCommandProcessor& commands, const EntityContextPtr& context);
 
 }  // namespace zy

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/matrix4.hpp"
 #include "scene/world_gate.hpp"
@@ -36,6 +37,8 @@ struct EntityCommandContext {
   std::function<uint32_t()> nowMs;        // creation stamps
   std::function<Matrix4()> camera;        // the camera's world transform
   ProjectileRayCast rayCast;              // empty: a test hits nothing
+  // AddSoundModifier's check that the sound loads; empty: taken as loaded.
+  std::function<bool(std::u16string_view)> loadSound;
   // Taken around every handler: the start-up script runs outside the
   // tick, while the physics thread steps the entities. None in unit tests.
   WorldGate* gate = nullptr;

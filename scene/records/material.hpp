@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/file_io.hpp"
 #include "scene/records/material_color.hpp"
@@ -66,6 +67,9 @@ class ZyMaterial : public ZyFileIO {
   // not in the record.
   int32_t renderOrderHint = 0;
   int8_t shadowState = 0;
+  // The shaders this material's meshes are drawn with, in order (names of
+  // the renderer's shader database); empty: none. Not in the record.
+  std::vector<std::u16string> shaders;
 
  private:
   bool SerializeSlots(ZyFileIO& file, int32_t count);

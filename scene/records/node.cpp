@@ -2,6 +2,7 @@
 // channel lookup and instancing.
 #include "scene/records/node.hpp"
 
+#include "scene/animation/node_animation.hpp"
 #include "scene/records/record_stream.hpp"
 
 namespace zy {
@@ -12,6 +13,11 @@ constexpr int32_t kNodeVersion = 1;
 ZyNode::ZyNode() : m_channels(std::make_shared<ChannelList>()) { m_frame.SetOwner(this); }
 
 ZyNode::~ZyNode() = default;
+
+ZyNodeAnimation& ZyNode::EnsureAnimation() {
+  if (!m_animation) m_animation = std::make_unique<ZyNodeAnimation>();
+  return *m_animation;
+}
 
 bool ZyNode::Serialize(ZyFileIO& file) {
   RecordStream s(file);

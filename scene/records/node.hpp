@@ -17,6 +17,8 @@
 
 namespace zy {
 
+class ZyNodeAnimation;  // scene/animation/node_animation.hpp
+
 using ChannelList = std::vector<std::unique_ptr<ZyAnimationChannel>>;
 
 class ZyNode : public ZyFileIO {
@@ -40,6 +42,11 @@ class ZyNode : public ZyFileIO {
   std::unique_ptr<ZyNode> MakeInstance() const;
   bool IsShared() const { return m_shared; }
 
+  // What this node plays and carries; made on first use, never shared
+  // with the database node.
+  ZyNodeAnimation* Animation() const { return m_animation.get(); }
+  ZyNodeAnimation& EnsureAnimation();
+
   const Matrix4& BindMatrix() const { return m_bind; }
   const Matrix4& InverseBindMatrix() const { return m_inverseBind; }
   void SetBindMatrix(const Matrix4& bind);
@@ -58,6 +65,7 @@ class ZyNode : public ZyFileIO {
   bool m_shared = false;
   Matrix4 m_bind = kIdentityMatrix4;
   Matrix4 m_inverseBind = kIdentityMatrix4;
+  std::unique_ptr<ZyNodeAnimation> m_animation;
 };
 
 }  // namespace zy

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/matrix4.hpp"
+#include "scene/records/box.hpp"
 
 namespace zy {
 

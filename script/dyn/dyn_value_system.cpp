@@ -130,6 +130,26 @@ bool DynValueSystem::Remove(std::u16string_view name) {
   return true;
 }
 
+std::unique_ptr<DynValue> DynValueSystem::Take(std::u16string_view name) {
+  auto it = m_byName.find(name);
+  if (it == m_byName.end()) return nullptr;
+  std::unique_ptr<DynValue> value = std::move(it->second);
+  m_byUid.erase(value->uid);
+  m_byName.erase(it);
+  m_generation = NextGeneration();
+  return value;
+}
+
+void DynValueSystem::Put(std::unique_ptr<DynValue> value) {
+  if (!value) return;
+  if (!Remove(value->name) && m_created) m_created->push_back(value->name);
+  value->uid = NextUid();
+  DynValue& ref = *value;
+  m_byUid[ref.uid] = &ref;
+  m_byName.emplace(ref.name, std::move(value));
+  m_generation = NextGeneration();
+}
+
 DynValue* DynValueSystem::GetByName(std::u16string_view name) {
   auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : it->second.get();

@@ -57,6 +57,11 @@ class DynValueSystem {
   DynValue& AddBinary(std::u16string_view name, std::vector<uint8_t> bytes);
   DynValue& AddList(std::u16string_view name);
   bool Remove(std::u16string_view name);
+  // Takes a value out whole (null when missing), for an owner that keeps
+  // values between runs; Put files one again under its name, replacing any
+  // value of that name, with a new uid.
+  std::unique_ptr<DynValue> Take(std::u16string_view name);
+  void Put(std::unique_ptr<DynValue> value);
 
   DynValue* GetByName(std::u16string_view name);
   // The same, through `hint` when it still holds (and it is kept up).

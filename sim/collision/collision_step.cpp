@@ -1,6 +1,7 @@
 // Collision type to procedure.
 #include "sim/collision/collision_step.hpp"
 
+#include "sim/collision/collision_detect_step.hpp"
 #include "sim/collision/collision_procedures.hpp"
 
 namespace zy {
@@ -8,6 +9,8 @@ namespace zy {
 CollisionStep::CollisionStep(ZyEntityWorld& entities, ZyWorldData& world,
                              CollisionScene::PostScript post)
     : m_scene(entities, world, std::move(post)) {}
+
+void CollisionStep::DetectNodes(ZyEntity& entity) { RunCollisionDetectModifiers(m_scene, entity); }
 
 // Types without a procedure (NONE, CHICKEN, BOX, NETWORK ...) do nothing.
 void CollisionStep::AfterIntegrate(ZyEntity& entity, uint32_t clock_ms) {

@@ -16,6 +16,8 @@ class CollisionStep {
   CollisionStep(ZyEntityWorld& entities, ZyWorldData& world, CollisionScene::PostScript post);
 
   void AfterIntegrate(ZyEntity& entity, uint32_t clock_ms);
+  // Before the integration: the entity's collision-detect modifiers.
+  void DetectNodes(ZyEntity& entity);
 
  private:
   CollisionScene m_scene;

@@ -176,15 +176,16 @@ TEST_F(HostileScriptTest, ServerSurvivesAttackerAndKeepsServingGoodClient) {
     EXPECT_EQ(CountStartingWith(server, attack.hostLine), 1u) << attack.what << "\n"
                                                                << server.log;
   }
-  EXPECT_FALSE(server.HasLine("long condition passed"));
-  // Every many-values script ran to its end and left nothing behind: all
-  // ran in the one receive thread's script context, where values left over
-  // would still be found by the attacker's last script.
+  EXPECT_FALSE(server.HasLine("Log from client mallory: long condition passed"));
+  // Every many-values script ran to its end. The attacker's session keeps
+  // its own values between its scripts, but no more than its share: the
+  // first send's values stay, the last send's found no room.
   EXPECT_EQ(CountStartingWith(server, kBudgetLine + "AddDynString(m"),
             static_cast<size_t>(kManyValuesSends));
-  EXPECT_FALSE(server.HasLine("unreachable"));
-  EXPECT_TRUE(server.HasLine("attacker still served"));
-  EXPECT_TRUE(server.HasLine("leftover=/")) << server.log;
+  EXPECT_FALSE(server.HasLine("Log from client mallory: unreachable"));
+  EXPECT_TRUE(server.HasLine("Log from client mallory: attacker still served"));
+  EXPECT_TRUE(server.HasLine("Log from client mallory: leftover=10000/")) << server.log;
+  EXPECT_GE(CountStartingWith(server, "ZyServer session script values full, dropped:"), 1u);
   EXPECT_EQ(client.LineCount("answer 1000"), 1u) << client.log;
 
   // The good client was answered all along, once per request, and its

@@ -109,7 +109,9 @@ TEST_F(LoginFloodTest, LoggedInClientStaysLoggedInThroughAFloodOfBadLogins) {
   EXPECT_EQ(Flood(static_cast<uint16_t>(std::stoi(port))), kFloodLogins);
 
   WriteScript(client.Folder(), "after.scp", AfterFloodScript());
-  EXPECT_TRUE(host.WaitForLog([](const auto& lines) { return Has(lines, "sent after the flood"); }));
+  EXPECT_TRUE(host.WaitForLog([](const auto& lines) {
+    return Has(lines, "Log from client alice1: sent after the flood");
+  }));
   WriteScript(client.Folder(), "quit.scp", "QuitApp()\n");
   WriteScript(host.Folder(), "quit.scp", "QuitApp()\n");
   const ClientRun& client_run = client.Finish();
@@ -129,7 +131,8 @@ TEST_F(LoginFloodTest, LoggedInClientStaysLoggedInThroughAFloodOfBadLogins) {
       << client_run.log;
   EXPECT_FALSE(client_run.HasLine("invalid uid")) << client_run.log;
   EXPECT_EQ(host_run.log.find("silent too long"), std::string::npos) << host_run.log;
-  EXPECT_EQ(host_run.LineCount("sent after the flood"), 1u) << host_run.log;
+  EXPECT_EQ(host_run.LineCount("Log from client alice1: sent after the flood"), 1u)
+      << host_run.log;
   if (!HasFailure()) {
     fs::remove_all(client_run.folder);
     fs::remove_all(host_run.folder);

@@ -93,11 +93,11 @@ TEST_F(ServerTest, TwoProcessesLogInAndExchangeScripts) {
   EXPECT_EQ(server.log.find("wrong12"), std::string::npos);
 
   // Scripts both ways.
-  EXPECT_TRUE(server.HasLine("client script ran on server"));
+  EXPECT_TRUE(server.HasLine("Log from client alice1: client script ran on server"));
   EXPECT_TRUE(client.HasLine("answer 42"));
   // The budget: eleven statements run, the twelfth is refused.
-  EXPECT_TRUE(server.HasLine("b11"));
-  EXPECT_FALSE(server.HasLine("b12"));
+  EXPECT_TRUE(server.HasLine("Log from client alice1: b11"));
+  EXPECT_FALSE(server.HasLine("Log from client alice1: b12"));
   EXPECT_NE(server.log.find("Error 999, max script line count from client reached, "
                             "username:alice1 :Log(b1)"),
             std::string::npos);
@@ -106,6 +106,29 @@ TEST_F(ServerTest, TwoProcessesLogInAndExchangeScripts) {
   EXPECT_FALSE(client.HasLine("not sent"));
   // The servers went down with their lock report.
   EXPECT_TRUE(server.HasLine("END DIAGNOSTICS:SPIN LOCKS "));
+}
+
+// One process hosts a server and runs a server macro through
+// SVRRunServerSideScript: values, a lookup without a session and a timed
+// event that closes itself; the same trusted-only command straight from
+// SVRRunServerSideScript (an untrusted run) is refused.
+TEST_F(ServerTest, ServerMacroUsesTheServerCommandSet) {
+  const ClientRun& run = Run(
+      "CreateServer(s,0,0,1,2048,20,127.0.0.1)\n"
+      "DefMacro(beat,\"Log(beat) CloseSvrTimeEvent(pulse)\")\n"
+      "DefMacro(setup,\"AddDynString(w,) DYNSetText(w,hello,-,world) Log(&w) AddDynInt(code,0) "
+      "VerifyAttribute(gold,code) Log(verify ,&code) AddSvrTimeEvent(pulse,100,{RunMacro(beat)})\")\n"
+      "StartServer(s)\n"
+      "SVRRunServerSideScript(s,RunMacro(setup))\n"
+      "SVRRunServerSideScript(s,AddSvrTimeEvent(x,1,Log(no)))\n"
+      "@1500 QuitApp()\n");
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.HasLine("hello-world")) << run.log;
+  EXPECT_TRUE(run.HasLine("verify 9"));
+  EXPECT_EQ(run.LineCount("beat"), 1u);
+  EXPECT_TRUE(
+      run.HasLine("!! AddSvrTimeEvent request must be called from server, like a svr macro"));
+  EXPECT_FALSE(run.HasLine("no"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fuzz/scene_record_inputs.hpp"
 #include "fuzz/font_file_inputs.hpp"
 #include "fuzz/net_inputs.hpp"
+#include "fuzz/particle_file_inputs.hpp"
 #include "fuzz/script_inputs.hpp"
 #include "fuzz/server_inputs.hpp"
 #include "fuzz/sound_inputs.hpp"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   zy::fuzz::WriteTextureSeeds(out / "texture");
   zy::fuzz::WriteVisualFileSeeds(out / "visual_file");
   zy::fuzz::WriteWorldFileSeeds(out / "world_file");
+  zy::fuzz::WriteParticleFileSeeds(out / "particle_file");
   zy::fuzz::WriteFontFileSeeds(out / "font_file");
   zy::fuzz::WriteNetSeeds(out);
   zy::fuzz::WriteServerSeeds(out);

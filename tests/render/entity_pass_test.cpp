@@ -11,6 +11,8 @@
 #include "base/rotation.hpp"
 #include "render/frame/scene_queue.hpp"
 #include "render/gl/gl_state_cache.hpp"
+#include "scene/animation/entity_animation.hpp"
+#include "scene/animation/entity_pose.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/entity/visual_instance.hpp"
 #include "scene/records/node.hpp"
@@ -113,11 +115,75 @@ TEST_F(EntityPassTest, LightsArePlacedAtTheirEntity) {
   auto light = std::make_unique<ZyLight>();
   light->position = {0, 0, 0, 1};
   ZyLight* placed = light.get();
-  lamp->lights.push_back(std::move(light));
+  lamp->EnsureAnimation().Modifiers().Add(kModifierLight, LightModifierData{std::move(light)});
   Queued();
   EXPECT_EQ(placed->position, (std::array<float, 4>{2, 3, -4, 1}));
   EXPECT_EQ(MatrixPosition(placed->matrix), (Point3{2, 3, -4}));
   EXPECT_EQ(rig.lights.Count(), 1u);
+}
+
+// The marker's node slides 20 feet along x over two seconds; entities are
+// made at 0, so the frame time is their age.
+class EntityPassPoseTest : public EntityPassTest {
+ protected:
+  EntityPassPoseTest() {
+    auto slide = std::make_unique<ZyAnimationChannel>();
+    slide->name = u"Slide";
+    slide->Track(AnimationTrack::kTranslateX) = {{0, 0}, {20, 2000}};
+    source->NodeAt(0)->AddChannel(std::move(slide));
+  }
+  ZyNode& Body(ZyEntity& entity) { return *entity.Visuals()[0].instance->NodeAt(0); }
+};
+
+TEST_F(EntityPassPoseTest, NodesAreQueuedWhereTheirChannelsPutThem) {
+  ZyEntity* a = Add(u"a", {0, 0, -10});
+  frameMs = 0;
+  ASSERT_TRUE(PlayOnVisual(*a->Visuals()[0].instance, u"Slide", {}));
+  EXPECT_EQ(Queued().at(0), (Point3{0, 0, -10})) << "the pose replaces the node's frame";
+  frameMs = 1000;
+  EXPECT_EQ(Queued().at(0), (Point3{10, 0, -10}));
+}
+
+TEST_F(EntityPassPoseTest, NodeLightsFollowTheNodeAndDiffuseTintsItsItem) {
+  ZyEntity* a = Add(u"a", {0, 0, -10});
+  frameMs = 0;
+  ASSERT_TRUE(PlayOnVisual(*a->Visuals()[0].instance, u"Slide", {}));
+  ModifierList& modifiers = Body(*a).EnsureAnimation().Modifiers();
+  auto light = std::make_unique<ZyLight>();
+  ZyLight* placed = light.get();
+  modifiers.Add(kModifierLight, LightModifierData{std::move(light)});
+  modifiers.Add(kModifierDiffuse, DiffuseModifierData{{0.5f, 1, 1, 1}});
+  Queued();
+  frameMs = 500;
+  Queued();
+  EXPECT_EQ(MatrixPosition(placed->matrix), (Point3{5, 0, -10}));
+  std::vector<Rgba> colors;
+  rig.queue.ForEachOpaque([&](const RenderItem& i) { colors.push_back(i.color.diffuse); });
+  const Rgba material = Body(*a).Mesh()->material->EffectiveColor().diffuse;
+  ASSERT_EQ(colors.size(), 1u);
+  EXPECT_EQ(colors[0][0], material[0] * 0.5f);
+  EXPECT_EQ(colors[0][1], material[1]);
+}
+
+TEST_F(EntityPassPoseTest, ScriptTriggersQueueTheirScriptWhenTheAnimationPassesTheirTime) {
+  std::vector<std::u16string> posted;
+  ModifierEffects effects;
+  effects.postScript = [&](std::u16string_view text) { posted.emplace_back(text); };
+  pass.SetModifierEffects(effects);
+  ZyEntity* a = Add(u"a", {0, 0, -10});
+  frameMs = 0;
+  ASSERT_TRUE(PlayOnVisual(*a->Visuals()[0].instance, u"Slide", {}));
+  ScriptTriggerData trigger;
+  trigger.script = u"Log(half)";
+  trigger.animation = u"Slide";
+  trigger.timeMs = 1000;
+  Body(*a).EnsureAnimation().Modifiers().Add(kModifierScriptTrigger, trigger);
+  for (uint32_t t : {0u, 600u, 999u, 1000u, 1000u, 1500u, 2100u, 3100u}) {
+    frameMs = t;
+    Queued();
+  }
+  EXPECT_EQ(posted, (std::vector<std::u16string>{u"Log(half)", u"Log(half)"}))
+      << "at 1000 and again on the loop at 3000, once each";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "base/float_text.hpp"
 #include "base/rotation.hpp"
+#include "scene/animation/entity_animation.hpp"
 #include "scene/entity/entity_world.hpp"
 #include "scene/entity/script_placeholders.hpp"
 #include "scene/records/visual_db.hpp"
@@ -430,26 +431,38 @@ TEST_F(EntityCommandsTest, FadeRangeReachesEveryBoundMesh) {
 namespace zy {
 namespace {
 
+// The lights of an entity's LIGHT modifiers, in list order.
+std::vector<const ZyLight*> EntityLights(const ZyEntity& entity) {
+  std::vector<const ZyLight*> lights;
+  if (!entity.Animation()) return lights;
+  for (const ZyModifier& modifier : entity.Animation()->Modifiers().Items()) {
+    const auto* data = std::get_if<LightModifierData>(&modifier.data);
+    if (modifier.kind == kModifierLight && data) lights.push_back(data->light.get());
+  }
+  return lights;
+}
+
 TEST_F(EntityCommandsTest, AddLightModifierGivesTheEntityALight) {
   Run(u"CreateEntity(sun) AddLightModifier(sun,,,1,0.5,0) CreateEntity(lamp) "
       u"AddLightModifier(lamp,,,0,0,1,40)");
   const ZyEntity& sun = *Find(u"sun");
-  ASSERT_EQ(sun.lights.size(), 1u);
-  const ZyLight& light = *sun.lights[0];
+  ASSERT_EQ(EntityLights(sun).size(), 1u);
+  const ZyLight& light = *EntityLights(sun)[0];
   EXPECT_EQ(light.position[3], 0.0f) << "range 0: directional";
   EXPECT_EQ(light.material.EffectiveColor().diffuse, (Rgba{1, 0.5f, 0, 1}));
   EXPECT_EQ(light.material.EffectiveColor().emission, (Rgba{0.25f, 0.125f, 0, 1}));
-  const ZyLight& lamp = *Find(u"lamp")->lights.at(0);
+  const ZyLight& lamp = *EntityLights(*Find(u"lamp")).at(0);
   EXPECT_EQ(lamp.position[3], 1.0f) << "a point light";
   EXPECT_EQ(lamp.range, 40.0f);
 
   Run(u"AddLightModifier(ghost,,,1,1,1) AddLightModifier(sun,Ship,body,1,1,1) "
       u"AddLightModifier(sun,,,1,1e40,1) AddLightModifier(sun,,,1,1,1,-3) AddLightModifier(sun,1)");
-  EXPECT_TRUE(log.Contains(u"AddLightModifier cannot find entity:ghost"));
-  EXPECT_TRUE(log.Contains(u"AddLightModifier lights on visual nodes are not available yet, entity:sun"));
+  EXPECT_TRUE(log.Contains(u"ProcessPendingCommands-CMD_AddLightModifier cannot find entity:ghost"));
+  EXPECT_TRUE(
+      log.Contains(u"ProcessPendingCommands-CMD_AddLightModifier cannot find parent visual:Ship"));
   EXPECT_TRUE(log.Contains(u"AddLightModifier range must not be negative:-3"));
   EXPECT_TRUE(log.Contains(u"AddLightModifier incorrect parameter count: 2"));
-  EXPECT_EQ(sun.lights.size(), 1u) << "nothing refused was added";
+  EXPECT_EQ(EntityLights(sun).size(), 1u) << "nothing refused was added";
 }
 
 }  // namespace

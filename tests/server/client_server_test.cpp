@@ -69,7 +69,7 @@ TEST_F(ClientServer, ScriptsGoBothWays) {
   processor.RunText(u"DefMacro(Answer,\"AddDynInt(answer,&ZY_PASS1)\") "
                     u"SendScriptToServer(c,1,\"Log(on server) SendCmdToClient(1,Answer,0,42)\")");
   ASSERT_TRUE(RunUntil([&] { return HasInt(u"answer", 42); }));
-  EXPECT_TRUE(log.Contains(u"on server"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: on server"));
 }
 
 TEST_F(ClientServer, SecondClientWithThePasswordTakesTheSessionOver) {

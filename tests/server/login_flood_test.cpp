@@ -152,7 +152,7 @@ TEST_F(PooledLogin, HandedOverLoginKeepsTheRestOfItsDatagramInOrder) {
       Concat({KeepAlive(uid), LoginRequest(0, 1, u"dave12", u"secret4"),
               ClientScript(uid, 5, u"Log(after)")});
   EXPECT_EQ(Exchange(alice, datagram), Ack(uid, 5));
-  EXPECT_TRUE(log.Contains(u"after"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: after"));
   EXPECT_TRUE(server.UidByUserName(u"dave12"));
   EXPECT_EQ(server.SessionCount(), 2u);
 }

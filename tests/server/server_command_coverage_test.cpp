@@ -15,19 +15,7 @@ namespace zy {
 namespace {
 
 const std::set<std::u16string_view> kServerCommandsNotYetBuilt = {
-    u"SetClientAttributeValue", u"SetClientAttributeMatrix", u"AddClientAttribute",
-    u"DeleteClientAttribute", u"ClearAttribSubList", u"BroadcastText", u"BroadcastScript",
-    u"SendCollection", u"ProcessCannedOdbcCom", u"OdbcQryToDyn", u"SyncRDBtoAttribute",
-    u"SyncBaseAttributes", u"AttributeToDyn", u"AttribChildCountToDyn", u"OdbcQryToDyn1USP",
-    u"AttribCollectionToDyn", u"DYNSetText", u"VerifyAttribute", u"SvrDbSyncInsert",
-    u"SvrDbSyncInsertNoDup", u"SvrDbSyncUpdate", u"SvrDbSyncValueToDyn", u"SvrDbSyncDelete",
-    u"SvrDbSyncIncrement", u"SvrDbSyncDecrement", u"RandomizeDynValueByID",
-    u"SendClientBinaryStream", u"PublicUIDtoDyn", u"PuidAttributeToDyn", u"ParseToDyn",
-    u"ParseToDynD", u"DBSyncCollectionToDyn", u"AddSvrTimeEvent", u"CloseSvrTimeEvent",
-    u"PuidAttribUpdTimeToDyn", u"BinaryStreamToDyn", u"GetUIntFromBinary",
-    u"SetAttribValueByPuid", u"UpdateAttribTimeStamp", u"AddAiZone", u"CloseAiZone",
-    u"PostScriptToAiZone", u"PostFunctionToAiZone", u"AddClientAttribByPUID",
-    u"RemoveByElapsedTime", u"GenerateNewPublicUID",
+    u"AddAiZone", u"CloseAiZone", u"PostScriptToAiZone", u"PostFunctionToAiZone",
 };
 
 using ServerCommandCoverage = testing::ServerFixture;

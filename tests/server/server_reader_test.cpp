@@ -39,7 +39,7 @@ class Reader : public ServerFixture {
 TEST_F(Reader, ScriptRunsOnceAndIsAcknowledgedEachTime) {
   EXPECT_EQ(Exchange(alice, ClientScript(uid, 2, u"Log(hello)")), Ack(uid, 2));
   EXPECT_EQ(Exchange(alice, ClientScript(uid, 2, u"Log(hello)")), Ack(uid, 2));
-  EXPECT_EQ(Count(u"hello"), 1u);
+  EXPECT_EQ(Count(u"Log from client alice1: hello"), 1u);
 }
 
 TEST_F(Reader, MessagesOfOneDatagramRunInOrder) {
@@ -47,16 +47,16 @@ TEST_F(Reader, MessagesOfOneDatagramRunInOrder) {
                                 KeepAlive(uid)});
   EXPECT_EQ(Exchange(alice, datagram), Concat({Ack(uid, 2), Ack(uid, 3)}));
   const auto lines = log.Lines();
-  const auto a = std::find(lines.begin(), lines.end(), u"a");
+  const auto a = std::find(lines.begin(), lines.end(), u"Log from client alice1: a");
   ASSERT_NE(a, lines.end());
-  EXPECT_EQ(*(a + 1), u"b");
+  EXPECT_EQ(*(a + 1), u"Log from client alice1: b");
 }
 
 TEST_F(Reader, NarrowScriptIsWidened) {
   const auto datagram = WireFixture().Header(uid, 103, 0).U16(6).U8(1).U8(0).Raw(
       {'L', 'o', 'g', '(', 'n', ')'}).bytes;
   EXPECT_EQ(Exchange(alice, datagram), KeepAlive(uid));
-  EXPECT_TRUE(log.Contains(u"n"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: n"));
 }
 
 TEST_F(Reader, ScriptAnswerReachesTheClient) {
@@ -72,11 +72,11 @@ TEST_F(Reader, MessageFromAnotherAddressIsRefusedAndTouchesNothing) {
   bob.SendTo(Port(), ClientScript(uid, 2, u"Log(stolen)"));
   bob.SendTo(Port(), Ack(uid, 1));
   EXPECT_EQ(Exchange(bob, KeepAlive(0)), ServerScript(u"Invalid()"));  // both were handled
-  EXPECT_FALSE(log.Contains(u"stolen"));
+  EXPECT_FALSE(log.Contains(u"Log from client alice1: stolen"));
   EXPECT_TRUE(log.AnyStartsWith(u"SERVER message refused, the sender is not the session's address:"));
   // Sequence 2 was not recorded as seen: the owner's script with it runs.
   EXPECT_EQ(Exchange(alice, ClientScript(uid, 2, u"Log(mine)")), Ack(uid, 2));
-  EXPECT_TRUE(log.Contains(u"mine"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: mine"));
 }
 
 TEST_F(Reader, UnknownTypeEndsTheDatagram) {
@@ -145,8 +145,8 @@ TEST_F(Reader, ManyMalformedDatagramsChangeNothing) {
   }
   bob.Drain();
   EXPECT_EQ(Exchange(alice, ClientScript(uid, 7, u"Log(served)")), Ack(uid, 7));
-  EXPECT_TRUE(log.Contains(u"served"));
-  EXPECT_FALSE(log.Contains(u"flood"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: served"));
+  EXPECT_FALSE(log.Contains(u"Log from client alice1: flood"));
   EXPECT_EQ(server.SessionCount(), 1u);
   bob.Drain();
   EXPECT_NE(LogIn(bob, u"latecomer", u"secret2"), 0u);

@@ -59,7 +59,7 @@ TEST_P(HostileRemoteScripts, EndWithinTheBudgetsAndLeaveNothingBehind) {
 
   log.Clear();
   context.ProcessClientScript(uid, u"AddDynInt(n,1) &n += 1; Log(after ,&n)");
-  EXPECT_EQ(log.Lines(), std::vector<std::u16string>{u"after 2"});
+  EXPECT_EQ(log.Lines(), std::vector<std::u16string>{u"Log from client alice1: after 2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

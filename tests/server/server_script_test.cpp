@@ -164,7 +164,7 @@ TEST_F(ServerScriptTest, CommandsOfTheClientSetAreUnknownHere) {
 
 TEST_F(ServerScriptTest, DynamicValuesLiveInTheContext) {
   context.ProcessScript(uid, u"AddDynString(s,hi) AddDynInt(i,3) AddDynUINT(u,4) Log(&s,&i,&u)", false);
-  EXPECT_TRUE(log.Contains(u"hi34"));
+  EXPECT_TRUE(log.Contains(u"Log from client alice1: hi34"));
   EXPECT_EQ(server.OwnContext().DynValues().GetByName(u"s"), nullptr);
 }
 
@@ -177,8 +177,60 @@ TEST_F(ServerScriptTest, SendScriptToPuidFindsTheSession) {
 }
 
 TEST_F(ServerScriptTest, LaterCommandsAreNotAvailableYet) {
-  context.ProcessScript(uid, u"AttributeToDyn(gold,x)", false);
-  EXPECT_TRUE(log.Contains(u"ZyServer::ProcessScript command not available yet:AttributeToDyn"));
+  context.ProcessScript(uid, u"CloseAiZone(z)", true);
+  EXPECT_TRUE(log.Contains(u"ZyServer::ProcessScript command not available yet:CloseAiZone"));
+}
+
+// The value commands the client's set shares work on the context's values
+// with the server set's count messages, and only in trusted runs.
+TEST_F(ServerScriptTest, SharedValueCommandsUseTheServersTexts) {
+  context.DynValues().AddBinary(u"b", {1, 0, 0, 0, 9});
+  context.ProcessScript(uid,
+                        u"AddDynString(s,) AddDynInt(p,0) AddDynString(a,) AddDynString(c,) "
+                        u"AddDynInt(o,0) AddDynUInt(u,0) AddDynInt(r,0) "
+                        u"DYNSetText(s,x,y) ParseToDynD(1|2,p,|,a,c) RandomizeDynValueByID(r,5,6) "
+                        u"GetUIntFromBinary(b,o,u) DYNSetText(s) ParseToDyn(a) ParseToDynD(a) "
+                        u"GetUIntFromBinary(b) GetUIntFromBinary(nope,o,u)",
+                        true);
+  std::u16string text;
+  for (auto [name, value] : {std::pair{u"s", u"xy"}, {u"a", u"1"}, {u"c", u"2"}, {u"r", u"5"},
+                             {u"u", u"1"}, {u"o", u"4"}}) {
+    context.DynValues().GetValue(name, text);
+    EXPECT_EQ(text, value) << Utf16ToUtf8(name);
+  }
+  EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{
+                             u"DYNSetText incorrect parameter count: 1",
+                             u"SVR- ParseToDyn incorrect parameter count: 1",
+                             u"SVR- ParseToDynD incorrect parameter count: 1",
+                             u" GetUIntFromBinary incorrect parameter count: 1",
+                             u" GetUIntFromBinary cannot find dyn binary holder::nope"}));
+  log.Clear();
+  context.ProcessScript(uid, u"DYNSetText(s,z) RandomizeDynValueByID(r,9)", false);
+  EXPECT_TRUE(log.Contains(u"!! DYNSetText request must be called from server, like a svr macro"));
+  context.DynValues().GetValue(u"s", text);
+  EXPECT_EQ(text, u"xy");
+}
+
+// What a session's scripts make stays that session's, between its scripts,
+// on the same context; another session's script does not see it.
+TEST_F(ServerScriptTest, EachSessionKeepsItsOwnValues) {
+  const uint32_t other = server.CreateSession(u"bob123", UdpSink::Loopback(bob.Port()), false);
+  context.ProcessClientScript(uid, u"AddDynInt(n,1)");
+  context.ProcessClientScript(other, u"AddDynInt(m,2) Log(&n)");
+  context.ProcessClientScript(uid, u"Log(&n,&m)");
+  EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Could not find global value:&n",
+                                                      u"Could not find global value:&m",
+                                                      u"Log from client alice1: 1"}));
+  EXPECT_EQ(context.DynValues().GetByName(u"n"), nullptr);
+}
+
+// A client's Log is marked as the client's and kept on one line; the
+// server's own scripts log their text as it is.
+TEST_F(ServerScriptTest, ClientLogCannotForgeServerLines) {
+  context.ProcessScript(uid, u"AddDynString(nl,\"a\nServer started:x\") Log(&nl)", false);
+  context.ProcessScript(uid, u"Log(mine)", true);
+  EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{
+                             u"Log from client alice1: a Server started:x", u"mine"}));
 }
 
 // A client's script runs without file access; the context's own setting

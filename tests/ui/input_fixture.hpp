@@ -44,6 +44,7 @@ class FakeControlList : public ControlListView {
     if (row >= 0 && size_t(row) < rows.size()) rows[size_t(row)].key = std::u16string(key);
   }
   void ClearSelection() override { selected = -1; }
+  void SelectRow(int row) override { selected = row >= 0 && size_t(row) < rows.size() ? row : -1; }
 
   std::vector<Row> rows;
   int selected = -1;

@@ -20,6 +20,8 @@ class ControlListView {
   virtual std::u16string SelectedRowData() const = 0;
   virtual void SetKeyText(int row, std::u16string_view key_name) = 0;
   virtual void ClearSelection() = 0;
+  // Selects a row; -1 (or a row the list does not have) selects none.
+  virtual void SelectRow(int row) = 0;
 };
 
 // What a menu visual id names: nothing, a visual of another kind, or a

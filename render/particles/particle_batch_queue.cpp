@@ -1,0 +1,31 @@
+// Queueing particle batches.
+#include "render/particles/particle_batch_queue.hpp"
+
+#include "render/frame/scene_queue.hpp"
+#include "render/mesh/material_textures.hpp"
+#include "scene/particles/particle_system_db.hpp"
+
+namespace zy {
+
+bool QueueParticleBatch(SceneQueue& queue, ZyParticleSystemCopy& copy) {
+  CZyMesh* batch = copy.Batch();
+  if (!batch || batch->indices.Count() == 0) return false;
+  MeshQueueOptions options;
+  options.referencePoint = copy.BatchReference();
+  return queue.QueueMesh(*batch, kIdentity16, options);
+}
+
+int DrawParticleCopy(SceneQueue& queue, ZyParticleSystemCopy& copy, ZyParticleSystemDB& db,
+                     uint32_t now_ms) {
+  const int live = copy.UpdateAndDraw(db, now_ms, queue.View().camera);
+  QueueParticleBatch(queue, copy);
+  return live;
+}
+
+void ReleaseParticleBatchTextures(ZyParticleSystemCopy& copy, ZyTextureDB& textures) {
+  CZyMesh* batch = copy.Batch();
+  if (!batch || !batch->material) return;
+  for (TextureSlot& slot : batch->material->slots) ReleaseSlotTexture(slot, textures);
+}
+
+}  // namespace zy
