@@ -19,6 +19,7 @@
 #include "render/gl/camera_view_apply.hpp"
 #include "render/gl/render_commands.hpp"
 #include "render/mesh/mesh_setup.hpp"
+#include "render/particles/particle_commands.hpp"
 #include "render/shader/shader_commands.hpp"
 #include "render/texture/texture_setup.hpp"
 #include "scene/animation/entity_animation.hpp"
@@ -128,6 +129,9 @@ void ZyEngine::CreateSubsystems(std::unique_ptr<RenderDevice> device, uint32_t d
   m_entityPass = std::make_unique<EntityPass>(
       m_entityWorld, [this] { return m_timing.FrameStartMs(); });
   m_entityPass->SetModifierEffects(ModifierEffectsOf());
+  m_entityPass->SetParticles(m_particleSystemDB.get());
+  RegisterParticleCommands(*m_commands, {std::make_shared<const EntityCommandContext>(EntityContext()),
+                                         m_particleSystemDB.get(), m_textureDB.get()});
   m_scene->SetEntitySource(m_entityPass.get());
   m_worldPass = std::make_unique<WorldPass>(m_worldData, &m_worldGate);
   m_scene->SetWorldSource(m_worldPass.get());

@@ -4,6 +4,7 @@
 #include "base/vector3.hpp"
 #include "render/frame/scene_queue.hpp"
 #include "render/frame/view_info.hpp"
+#include "render/particles/particle_batch_queue.hpp"
 #include "scene/animation/entity_pose.hpp"
 #include "scene/entity/entity_transforms.hpp"
 #include "scene/entity/entity_world.hpp"
@@ -33,6 +34,11 @@ void EntityPass::QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo
   UpdateVisualWorldMatrices(entity, view.camera);
   ForEachModifierLight(entity, [&](ZyLight& light) { queue.Lights().Add(light); });
   RunFrameTriggers(entity, frame_ms, m_effects);
+  if (m_particles) {
+    ForEachNodeParticles(entity, [&](ParticleModifierData& data, const Matrix4& world) {
+      DrawNodeParticles(queue, data, world, *m_particles, frame_ms);
+    });
+  }
   for (const ZyBoundVisual& bound : entity.Visuals()) {
     if (bound.instance && !bound.renderFilter) queue.QueueVisual(*bound.instance);
   }

@@ -2,7 +2,7 @@
 // each view it removes the entities whose self-delete time has come, skips
 // those outside their pop-out radius, poses their bound visuals (playing
 // channels and modifiers), places their modifier lights, runs their script
-// and sound triggers and queues every visual that is not render-filtered.
+// and sound triggers, draws their particle systems and queues every visual that is not render-filtered.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace zy {
 
 class ZyEntity;
 class ZyEntityWorld;
+class ZyParticleSystemDB;
 
 class EntityPass : public EntityRenderSource {
  public:
@@ -29,6 +30,8 @@ class EntityPass : public EntityRenderSource {
   void SetModifierEffects(ModifierEffects effects) { m_effects = std::move(effects); }
   int SetVisualRenderFilter(std::u16string_view entity, std::u16string_view visual,
                             bool on) override;
+  // The database the PARTICLE modifiers follow; none: they are not drawn.
+  void SetParticles(ZyParticleSystemDB* particles) { m_particles = particles; }
 
  private:
   void QueueEntity(ZyEntity& entity, SceneQueue& queue, const ViewInfo& view, uint32_t frame_ms);
@@ -36,6 +39,7 @@ class EntityPass : public EntityRenderSource {
   ZyEntityWorld& m_entities;
   FrameClock m_frameMs;
   ModifierEffects m_effects;
+  ZyParticleSystemDB* m_particles = nullptr;
 };
 
 // Outside a pop-out radius above 0 around the viewer.

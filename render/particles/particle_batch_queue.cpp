@@ -3,6 +3,7 @@
 
 #include "render/frame/scene_queue.hpp"
 #include "render/mesh/material_textures.hpp"
+#include "scene/modifier/modifier.hpp"
 #include "scene/particles/particle_system_db.hpp"
 
 namespace zy {
@@ -20,6 +21,23 @@ int DrawParticleCopy(SceneQueue& queue, ZyParticleSystemCopy& copy, ZyParticleSy
   const int live = copy.UpdateAndDraw(db, now_ms, queue.View().camera);
   QueueParticleBatch(queue, copy);
   return live;
+}
+
+void DrawNodeParticles(SceneQueue& queue, ParticleModifierData& data, const Matrix4& node_world,
+                       ZyParticleSystemDB& db, uint32_t frame_ms) {
+  ZyParticleSystemCopy& copy = *data.copy;
+  if (copy.PositionOnly()) {
+    Matrix4 emitter = copy.EmitterMatrix();
+    SetMatrixPosition(emitter, MatrixPosition(node_world));
+    copy.SetEmitterMatrix(emitter);
+  } else {
+    copy.SetEmitterMatrix(node_world);
+  }
+  if (data.updatedFrameMs != frame_ms) {
+    copy.UpdateAndDraw(db, frame_ms, queue.View().camera);
+    data.updatedFrameMs = frame_ms;
+  }
+  QueueParticleBatch(queue, copy);
 }
 
 void ReleaseParticleBatchTextures(ZyParticleSystemCopy& copy, ZyTextureDB& textures) {

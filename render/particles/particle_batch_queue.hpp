@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "base/matrix4.hpp"
+
 namespace zy {
 
 class SceneQueue;
@@ -21,6 +23,14 @@ bool QueueParticleBatch(SceneQueue& queue, ZyParticleSystemCopy& copy);
 // the batch; the copy's live count.
 int DrawParticleCopy(SceneQueue& queue, ZyParticleSystemCopy& copy, ZyParticleSystemDB& db,
                      uint32_t now_ms);
+
+struct ParticleModifierData;
+
+// A PARTICLE modifier's copy for one view: its emitter follows the node
+// (only the translation when the copy is position-only), it is updated once
+// per frame (the first view of the frame), and its batch is queued.
+void DrawNodeParticles(SceneQueue& queue, ParticleModifierData& data, const Matrix4& node_world,
+                       ZyParticleSystemDB& db, uint32_t frame_ms);
 
 // Gives back the texture use the batch's first draw took; for the owner
 // before it destroys the copy.

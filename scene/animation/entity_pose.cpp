@@ -117,6 +117,18 @@ void ForEachModifierLight(ZyEntity& entity, const std::function<void(ZyLight&)>&
   });
 }
 
+void ForEachNodeParticles(ZyEntity& entity,
+                          const std::function<void(ParticleModifierData&, const Matrix4&)>& use) {
+  ForEachNode(entity, [&](ZyBoundVisual&, ZyNode& node) {
+    ZyNodeAnimation* animation = node.Animation();
+    if (!animation) return;
+    for (ZyModifier& modifier : animation->Modifiers().Items()) {
+      auto* data = std::get_if<ParticleModifierData>(&modifier.data);
+      if (data && data->copy) use(*data, node.worldMatrix);
+    }
+  });
+}
+
 void RunFrameTriggers(ZyEntity& entity, uint32_t frame_ms, const ModifierEffects& effects) {
   const uint32_t now = InstanceTimeMs(entity, frame_ms);
   ForEachNode(entity, [&](ZyBoundVisual&, ZyNode& node) {

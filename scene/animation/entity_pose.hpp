@@ -28,6 +28,10 @@ void PoseEntity(ZyEntity& entity, uint32_t frame_ms);
 // After the node world matrices are known: every LIGHT of the entity (at
 // the entity) and of its nodes (at the node), placed for this frame.
 void ForEachModifierLight(ZyEntity& entity, const std::function<void(ZyLight&)>& use);
+// Every PARTICLE modifier of the entity's nodes, with the node's world
+// matrix (known once the world matrices are updated).
+void ForEachNodeParticles(ZyEntity& entity,
+                          const std::function<void(ParticleModifierData&, const Matrix4&)>& use);
 // SCRIPT_TRIGGER and SOUND_TRIGGER of the entity's nodes for this frame.
 void RunFrameTriggers(ZyEntity& entity, uint32_t frame_ms, const ModifierEffects& effects);
 

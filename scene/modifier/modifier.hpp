@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/matrix4.hpp"
+#include "scene/particles/particle_copy.hpp"
 #include "scene/records/light.hpp"
 #include "scene/records/material_color.hpp"
 
@@ -97,8 +98,12 @@ struct CollisionDetectData {
   std::optional<Point3> previous;
 };
 
-// The particle systems fill this slot.
-struct ParticleModifierData {};
+// A running copy of a particle system following the node. The frame pass
+// updates it once per drawn frame (a frame may queue several views).
+struct ParticleModifierData {
+  std::unique_ptr<ZyParticleSystemCopy> copy;
+  std::optional<uint32_t> updatedFrameMs;
+};
 
 using ModifierData = std::variant<std::monostate, TransformModifierData, LightModifierData,
                                   DiffuseModifierData, SoundTriggerData, ScriptTriggerData,

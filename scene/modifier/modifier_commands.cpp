@@ -11,7 +11,8 @@
 //   AddSoundModifier(..., sound, loop, interval ms [, animation, from ms, to ms])
 //   AddColDetectModifier(..., radius, script)                 a sphere against the world
 //   RemoveModifersByType(entity, visual, kind ...)
-//   ModifierToDyn(entity, visual, node, kind, dyn)            how many of that kind
+//   ModifierToDyn(entity, visual, node, kind, dyn [, live dyn]) how many of that kind;
+//                                                               the live particles of PARTICLE
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "scene/entity/command_numbers.hpp"
 #include "scene/modifier/modifier_command_support.hpp"
 #include "scene/modifier/modifier_light.hpp"
+#include "scene/modifier/particle_modifier.hpp"
 #include "scene/modifier/speed_trigger.hpp"
 
 namespace zy {
@@ -290,6 +292,11 @@ void ModifierToDyn(const EntityCommandContext& context, const CommandCall& call)
   const int32_t count = list ? static_cast<int32_t>(list->Count(*kind)) : 0;
   if (!CommandValues(call).SetFromInt(call.Arg(4), count)) {
     LogLinePair(u"ProcessPendingCommands- ModifierToDyn setvalue cannot find id", call.Arg(4));
+  }
+  if (call.Count() <= 5 || *kind != kModifierParticle) return;
+  const int live = list ? LiveParticles(*list) : 0;
+  if (!CommandValues(call).SetFromInt(call.Arg(5), live)) {
+    LogLinePair(u"ProcessPendingCommands- ModifierToDyn setvalue cannot find id", call.Arg(5));
   }
 }
 
