@@ -62,8 +62,9 @@ int Brightness(const Rgb& c) { return (c[0] + c[1] + c[2]) / 3; }
 
 class ParticleNodeTest : public ClientTest {
  protected:
-  // The torch at (0, 0, -20) under a sun behind the camera, emitting Glow;
-  // `then` runs 700 ms later.
+  // Torches at (0, 0, -20) and (6, 0, -20) under a sun behind the camera,
+  // both emitting Glow; `then` runs 700 ms later. A screenshot shows the
+  // frame drawn after the commands of its tick.
   const ClientRun& RunTorch(const std::string& then) {
     ClientRunOptions options;
     options.files["Assets/torch.dvb"] = TorchFileBytes();
@@ -75,7 +76,9 @@ class ParticleNodeTest : public ClientTest {
         "LoadSystemFile(fx.psy) LoadSystemFile(torch.dvb)\n"
         "CreateEntity(sun) SetEntityPosition(sun,0,0,100) AddLightModifier(sun,,,1,1,1)\n"
         "CreateEntity(t) BindVisual(t,Torch) SetEntityPosition(t,0,0,-20)\n"
+        "CreateEntity(u) BindVisual(u,Torch) SetEntityPosition(u,6,0,-20)\n"
         "AddParticleToNode(t,Torch,Tip,Glow)\n"
+        "AddParticleToNode(u,Torch,Tip,Glow)\n"
         "AddParticleToNode(t,Torch,Tip,Missing)\n"
         "AddDynInt(n,0) AddDynInt(live,0)\n"
         "DefMacro(count,\"ModifierToDyn(t,Torch,Tip,8,n,live) Log(live,&live)\")\n"
@@ -111,6 +114,7 @@ TEST_F(ParticleNodeTest, DisabledParticlesFinishTheirLives) {
   ASSERT_TRUE(lit.Valid() && after.Valid() && gone.Valid()) << run.log;
   EXPECT_TRUE(Lit(lit, 0)) << "particles over their emitter";
   EXPECT_FALSE(Lit(lit, -6)) << "nothing where no emitter is";
+  EXPECT_TRUE(Lit(lit, 6)) << "the second torch draws its own copy";
   EXPECT_TRUE(Lit(after, 0)) << "disabled: still alive";
   EXPECT_FALSE(Lit(gone, 0)) << "a lifetime after: none left";
 }
@@ -125,6 +129,7 @@ TEST_F(ParticleNodeTest, RemovedParticlesAreGoneAtOnce) {
   const Screenshot after(run.userFolder / "after.png");
   ASSERT_TRUE(after.Valid()) << run.log;
   EXPECT_FALSE(Lit(after, 0)) << "removed: gone at once";
+  EXPECT_TRUE(Lit(after, 6)) << "the other torch keeps its own";
 }
 
 }  // namespace
