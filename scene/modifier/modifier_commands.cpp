@@ -37,6 +37,19 @@ std::optional<NodeTarget> ModifierTarget(const EntityCommandContext& context,
   return FindNodeTarget(context, call);
 }
 
+// The same for the kinds that only a node can carry.
+std::optional<NodeTarget> NodeModifierTarget(const EntityCommandContext& context,
+                                             const CommandCall& call, int required) {
+  std::optional<NodeTarget> target = ModifierTarget(context, call, required);
+  if (target && !target->node) {
+    LogLinePair(u"ProcessPendingCommands-CMD_" + std::u16string(call.Name()) +
+                    u" cannot find node link",
+                call.Arg(2));
+    return std::nullopt;
+  }
+  return target;
+}
+
 std::optional<Vector3> TripleArg(const CommandCall& call, int first) {
   float v[3];
   if (!FiniteArgs(call, first, 3, v)) return std::nullopt;
@@ -187,14 +200,8 @@ void FlagSpeedScriptModifier(const EntityCommandContext& context, const CommandC
 }
 
 void AddSoundModifier(const EntityCommandContext& context, const CommandCall& call) {
-  const auto target = ModifierTarget(context, call, 6);
+  const auto target = NodeModifierTarget(context, call, 6);
   if (!target) return;
-  if (!target->node) {
-    LogLinePair(u"ProcessPendingCommands-CMD_" + std::u16string(call.Name()) +
-                    u" cannot find node link",
-                call.Arg(2));
-    return;
-  }
   if (context.loadSound && !context.loadSound(call.Arg(3))) {
     LogLinePair(u"AddSoundModifier failed to load", call.Arg(3));
     return;
@@ -212,14 +219,8 @@ void AddSoundModifier(const EntityCommandContext& context, const CommandCall& ca
 // A sphere of that radius at the node, tested against the world objects
 // by the physics step; a radius that is not above 0 is refused.
 void AddColDetectModifier(const EntityCommandContext& context, const CommandCall& call) {
-  const auto target = ModifierTarget(context, call, 5);
+  const auto target = NodeModifierTarget(context, call, 5);
   if (!target) return;
-  if (!target->node) {
-    LogLinePair(u"ProcessPendingCommands-CMD_" + std::u16string(call.Name()) +
-                    u" cannot find node link",
-                call.Arg(2));
-    return;
-  }
   const std::optional<float> radius = FiniteArg(call, 3);
   if (!radius) return;
   if (!(*radius > 0.0f)) {
