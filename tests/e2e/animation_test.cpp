@@ -14,6 +14,7 @@
 #include "assets/file_io.hpp"
 #include "base/rotation.hpp"
 #include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
 #include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
 #include "e2e/world_fixture.hpp"
@@ -74,7 +75,9 @@ bool IsSky(const Rgb& c) { return NearColor(c, {0, 0, 255}, 12); }
 bool IsRed(const Rgb& c) { return c[0] > 200 && c[1] < 40 && c[2] < 40; }
 int Brightness(const Rgb& c) { return (c[0] + c[1] + c[2]) / 3; }
 
-class AnimationTest : public ClientTest {};
+class AnimationTest : public ClientTest {
+  ScopedNoLeakCheck m_noLeakCheck;  // the client draws
+};
 
 TEST_F(AnimationTest, ANodeMovesWithItsChannelAndItsLightFollows) {
   ClientRunOptions options;

@@ -14,6 +14,7 @@
 
 #include "assets/file_io.hpp"
 #include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
 #include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
 #include "e2e/world_fixture.hpp"
@@ -61,6 +62,8 @@ std::string GlowFileBytes() {
 int Brightness(const Rgb& c) { return (c[0] + c[1] + c[2]) / 3; }
 
 class ParticleNodeTest : public ClientTest {
+  ScopedNoLeakCheck m_noLeakCheck;  // the client draws
+
  protected:
   // Torches at (0, 0, -20) and (6, 0, -20) under a sun behind the camera,
   // both emitting Glow; `then` runs 700 ms later. A screenshot shows the

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/client_test.hpp"
+#include "e2e/no_leak_check.hpp"
 #include "e2e/scene_view.hpp"
 #include "e2e/screenshot_pixels.hpp"
 
@@ -27,7 +28,9 @@ const std::string kBallScene =
     "CreateEntity(ball) BindVisual(ball,DemoBall) SetEntityPosition(ball,0,0,-10)\n"
     "DefMacro(bye,QuitApp())\n";
 
-class ShaderRunTest : public ClientTest {};
+class ShaderRunTest : public ClientTest {
+  ScopedNoLeakCheck m_noLeakCheck;  // the client draws
+};
 
 TEST_F(ShaderRunTest, ConstantColourPaintsTheBallAndAnEmptyListRestoresTheMaterial) {
   ClientRunOptions options;
